@@ -1,0 +1,288 @@
+#include "engine/core/Node.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+// Nodes destroyed during the frame; removed from their parents by FlushDestroyed.
+std::vector<Node*>& DestroyQueue() {
+    static std::vector<Node*> queue;
+    return queue;
+}
+}  // namespace
+
+Node::Node(std::string name) : name_(std::move(name)) { activeInHierarchy_ = activeSelf_; }
+
+Node::~Node() {
+    if (destroyed_) {
+        auto& q = DestroyQueue();
+        q.erase(std::remove(q.begin(), q.end(), this), q.end());
+    }
+    // Children go first, then our components, each told it is going away.
+    children_.clear();
+    for (auto& c : components_) {
+        if (c->lastActive_) {
+            c->lastActive_ = false;
+            c->OnActiveChanged(false);
+        }
+        c->OnDetach();
+    }
+    components_.clear();
+}
+
+Node* Node::ChildNamed(std::string_view name) const {
+    for (const auto& c : children_)
+        if (c->name_ == name) return c.get();
+    return nullptr;
+}
+
+Node* Node::Find(std::string_view path) const {
+    const Node* cur = this;
+    while (!path.empty() && cur != nullptr) {
+        const size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        if (!part.empty()) cur = cur->ChildNamed(part);
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return const_cast<Node*>(cur);
+}
+
+Node* Node::FindDeep(std::string_view name) const {
+    for (const auto& c : children_) {
+        if (c->name_ == name) return c.get();
+        if (Node* n = c->FindDeep(name)) return n;
+    }
+    return nullptr;
+}
+
+std::string Node::Path() const {
+    if (parent_ == nullptr) return {};
+    std::string up = parent_->Path();
+    return up.empty() ? name_ : up + "/" + name_;
+}
+
+Node* Node::AddChild(std::unique_ptr<Node> child) {
+    if (!child) return nullptr;
+    Node* raw = child.get();
+    raw->parent_ = this;
+    children_.push_back(std::move(child));
+    raw->UpdateActiveInHierarchy();
+    return raw;
+}
+
+Node* Node::CreateChild(std::string name) { return AddChild(std::make_unique<Node>(std::move(name))); }
+
+std::unique_ptr<Node> Node::Detach() {
+    if (parent_ == nullptr) return nullptr;
+    auto& siblings = parent_->children_;
+    auto it = std::find_if(siblings.begin(), siblings.end(),
+                           [this](const std::unique_ptr<Node>& n) { return n.get() == this; });
+    std::unique_ptr<Node> self = std::move(*it);
+    siblings.erase(it);
+    parent_ = nullptr;
+    UpdateActiveInHierarchy();
+    return self;
+}
+
+void Node::SetParent(Node* newParent) {
+    if (newParent == parent_ && newParent != nullptr) {
+        SetAsLastSibling();
+        return;
+    }
+    // Refuse to make a node its own ancestor.
+    for (Node* n = newParent; n != nullptr; n = n->parent_)
+        if (n == this) return;
+    // Without a new parent the node would be left unowned; callers use Detach for that.
+    if (newParent == nullptr) return;
+    std::unique_ptr<Node> self = Detach();
+    if (self) newParent->AddChild(std::move(self));
+}
+
+int Node::SiblingIndex() const {
+    if (parent_ == nullptr) return 0;
+    const auto& s = parent_->children_;
+    for (size_t i = 0; i < s.size(); ++i)
+        if (s[i].get() == this) return static_cast<int>(i);
+    return 0;
+}
+
+void Node::SetSiblingIndex(int index) {
+    if (parent_ == nullptr) return;
+    auto& s = parent_->children_;
+    const int from = SiblingIndex();
+    const int to = std::clamp(index, 0, static_cast<int>(s.size()) - 1);
+    if (from == to) return;
+    std::unique_ptr<Node> self = std::move(s[from]);
+    s.erase(s.begin() + from);
+    s.insert(s.begin() + to, std::move(self));
+}
+
+void Node::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Node::SetAsFirstSibling() { SetSiblingIndex(0); }
+
+std::unique_ptr<Node> Node::Clone() const {
+    auto copy = std::make_unique<Node>(name_);
+    copy->activeSelf_ = activeSelf_;
+    copy->activeInHierarchy_ = activeSelf_;
+    copy->position_ = position_;
+    copy->size_ = size_;
+    copy->pivot_ = pivot_;
+    copy->scale_ = scale_;
+    copy->rotation_ = rotation_;
+    for (const auto& c : components_) {
+        if (auto cc = c->Clone()) {
+            cc->enabled_ = c->enabled_;
+            copy->AttachComponent(std::move(cc));
+        }
+    }
+    for (const auto& ch : children_) copy->AddChild(ch->Clone());
+    return copy;
+}
+
+void Node::Destroy() {
+    if (destroyed_) return;
+    destroyed_ = true;
+    UpdateActiveInHierarchy();
+    DestroyQueue().push_back(this);
+}
+
+void Node::FlushDestroyed() {
+    // Destroying a node may destroy others (OnDestroy of a script); loop until nothing is left.
+    auto& q = DestroyQueue();
+    while (!q.empty()) {
+        std::vector<Node*> batch;
+        batch.swap(q);
+        // Only the topmost destroyed nodes are freed; each takes its destroyed descendants with
+        // it. The filter runs before anything is freed, so every pointer in the batch is valid.
+        std::vector<Node*> tops;
+        for (Node* n : batch) {
+            bool ancestorQueued = false;
+            for (Node* p = n->parent_; p != nullptr && !ancestorQueued; p = p->parent_)
+                ancestorQueued = p->destroyed_;
+            if (!ancestorQueued) tops.push_back(n);
+        }
+        for (Node* n : tops) n->DestroyNow();
+    }
+}
+
+void Node::DestroyNow() {
+    // A destroyed root stays inactive until its owner frees it; a child is freed here.
+    if (parent_ != nullptr) std::unique_ptr<Node> self = Detach();
+}
+
+void Node::SetActive(bool on) {
+    if (activeSelf_ == on) return;
+    activeSelf_ = on;
+    UpdateActiveInHierarchy();
+}
+
+void Node::UpdateActiveInHierarchy() {
+    const bool parentActive = parent_ == nullptr || parent_->activeInHierarchy_;
+    const bool now = activeSelf_ && parentActive && !destroyed_;
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    RefreshComponentActivity();
+}
+
+void Node::RefreshComponentActivity() {
+    // Components are notified before children when activating, after children when deactivating,
+    // so a parent's script can rely on its children being set up in OnEnable.
+    auto notify = [this]() {
+        for (size_t i = 0; i < components_.size(); ++i) {
+            Component* c = components_[i].get();
+            const bool now = c->IsActiveAndEnabled();
+            if (now != c->lastActive_) {
+                c->lastActive_ = now;
+                c->OnActiveChanged(now);
+            }
+        }
+    };
+    if (activeInHierarchy_) notify();
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->UpdateActiveInHierarchy();
+    if (!activeInHierarchy_) notify();
+}
+
+Component* Node::AttachComponent(std::unique_ptr<Component> c) {
+    if (!c) return nullptr;
+    Component* raw = c.get();
+    raw->node_ = this;
+    components_.push_back(std::move(c));
+    raw->OnAttach();
+    if (raw->IsActiveAndEnabled()) {
+        raw->lastActive_ = true;
+        raw->OnActiveChanged(true);
+    }
+    return raw;
+}
+
+void Node::RemoveComponent(Component* c) {
+    auto it = std::find_if(components_.begin(), components_.end(),
+                           [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    if (it == components_.end()) return;
+    std::unique_ptr<Component> owned = std::move(*it);
+    components_.erase(it);
+    if (owned->lastActive_) {
+        owned->lastActive_ = false;
+        owned->OnActiveChanged(false);
+    }
+    owned->OnDetach();
+}
+
+Rect Node::LocalRect() const {
+    return {-pivot_.x * size_.x, -pivot_.y * size_.y, size_.x, size_.y};
+}
+
+Affine Node::LocalMatrix() const {
+    // The position is relative to the parent's centre, which sits away from the parent's pivot
+    // when the parent's pivot is not centred.
+    Vec2 origin = position_;
+    if (parent_ != nullptr) {
+        origin += Vec2{(0.5f - parent_->pivot_.x) * parent_->size_.x,
+                       (0.5f - parent_->pivot_.y) * parent_->size_.y};
+    }
+    return Affine::Translate(origin) * Affine::Rotate(rotation_) * Affine::Scale(scale_);
+}
+
+Affine Node::WorldMatrix() const {
+    Affine m = LocalMatrix();
+    for (const Node* p = parent_; p != nullptr; p = p->parent_) m = p->LocalMatrix() * m;
+    return m;
+}
+
+Vec2 Node::WorldPosition() const { return WorldMatrix().Apply({0, 0}); }
+
+void Node::SetWorldPosition(Vec2 world) {
+    if (parent_ == nullptr) {
+        position_ = world;
+        return;
+    }
+    const Affine parentWorld = parent_->WorldMatrix();
+    const Vec2 inParent = parentWorld.Inverse().Apply(world);
+    position_ = inParent - Vec2{(0.5f - parent_->pivot_.x) * parent_->size_.x,
+                                (0.5f - parent_->pivot_.y) * parent_->size_.y};
+}
+
+Rect Node::WorldRect() const {
+    const Affine m = WorldMatrix();
+    const Rect r = LocalRect();
+    const Vec2 pts[4] = {m.Apply({r.x, r.y}), m.Apply({r.x + r.w, r.y}), m.Apply({r.x, r.y + r.h}),
+                         m.Apply({r.x + r.w, r.y + r.h})};
+    float minX = pts[0].x, maxX = pts[0].x, minY = pts[0].y, maxY = pts[0].y;
+    for (const Vec2& p : pts) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+Vec2 Node::LossyScale() const {
+    Vec2 s = scale_;
+    for (const Node* p = parent_; p != nullptr; p = p->parent_) s = s * p->scale_;
+    return s;
+}
+
+}  // namespace engine

@@ -1,0 +1,153 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+// A scene node. Child order is draw order (later children draw on top) and sibling index. The
+// local position is in UI units relative to the parent's centre (x right, y up); `pivot` (0..1)
+// says which point of the node's own rectangle sits at that position.
+class Node {
+public:
+    explicit Node(std::string name = {});
+    ~Node();
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    // --- identity and tree ---
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    Node* Parent() const { return parent_; }
+    size_t ChildCount() const { return children_.size(); }
+    Node* Child(size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
+    // First direct child of that name.
+    Node* ChildNamed(std::string_view name) const;
+    // A "/"-separated path of child names below this node ("baseUI/okBtn"); nullptr when absent.
+    Node* Find(std::string_view path) const;
+    // Depth-first search of the whole subtree for the first node of that name.
+    Node* FindDeep(std::string_view name) const;
+    // The path from the topmost ancestor (excluded) to this node, e.g. "UICanvas/LoginPanel/okBtn".
+    std::string Path() const;
+
+    // Takes ownership of `child` and appends it as the last child (drawn on top).
+    Node* AddChild(std::unique_ptr<Node> child);
+    // Creates an empty child.
+    Node* CreateChild(std::string name);
+    // Moves this node under `newParent` as its last child, keeping its local transform.
+    void SetParent(Node* newParent);
+    // Detaches this node from its parent and hands back ownership.
+    std::unique_ptr<Node> Detach();
+
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);  // clamped to the valid range
+    void SetAsLastSibling();
+    void SetAsFirstSibling();
+
+    // A deep copy of this subtree (components that can be copied are copied), not yet attached.
+    std::unique_ptr<Node> Clone() const;
+
+    // Marks the subtree for destruction at the end of the frame: it is deactivated at once and
+    // removed from its parent when `FlushDestroyed` runs.
+    void Destroy();
+    bool IsDestroyed() const { return destroyed_; }
+    // Removes every node destroyed since the last call. The frame loop calls it last in a frame.
+    static void FlushDestroyed();
+
+    // --- activity ---
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    // A node without a parent is a root: it is active in the hierarchy when it is active itself.
+    void SetActive(bool on);
+
+    // --- transform ---
+    Vec2 Position() const { return position_; }
+    void SetPosition(Vec2 p) { position_ = p; }
+    Vec2 Size() const { return size_; }
+    void SetSize(Vec2 s) { size_ = s; }
+    Vec2 Pivot() const { return pivot_; }
+    void SetPivot(Vec2 p) { pivot_ = p; }
+    Vec2 Scale() const { return scale_; }
+    void SetScale(Vec2 s) { scale_ = s; }
+    void SetScale(float s) { scale_ = {s, s}; }
+    float Rotation() const { return rotation_; }  // degrees, counter-clockwise
+    void SetRotation(float degrees) { rotation_ = degrees; }
+
+    // The node's own rectangle in its local space (origin at the pivot point).
+    Rect LocalRect() const;
+    // Local space -> world UI space (the scene root's space, origin at the screen centre).
+    Affine WorldMatrix() const;
+    // Local transform relative to the parent's local space.
+    Affine LocalMatrix() const;
+    Vec2 WorldPosition() const;
+    void SetWorldPosition(Vec2 world);
+    // The node's rectangle transformed to world space, as an axis-aligned bounding box.
+    Rect WorldRect() const;
+    // Product of the scales of this node and its ancestors.
+    Vec2 LossyScale() const;
+
+    // --- components ---
+    template <typename T, typename... Args>
+    T* AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = c.get();
+        AttachComponent(std::move(c));
+        return raw;
+    }
+    template <typename T>
+    T* GetComponent() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    // First component of type T on this node or its descendants (depth first).
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = true) const {
+        if (auto* t = GetComponent<T>()) return t;
+        for (const auto& ch : children_) {
+            if (!includeInactive && !ch->ActiveSelf()) continue;
+            if (auto* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+        }
+        return nullptr;
+    }
+    template <typename T>
+    T* GetComponentInParent() const {
+        for (const Node* n = this; n != nullptr; n = n->parent_)
+            if (auto* t = n->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    Component* AttachComponent(std::unique_ptr<Component> c);
+    // Destroys one component of this node now (OnDetach runs first).
+    void RemoveComponent(Component* c);
+    size_t ComponentCount() const { return components_.size(); }
+    Component* ComponentAt(size_t i) const { return i < components_.size() ? components_[i].get() : nullptr; }
+
+    // Re-announces active-and-enabled to every component of the subtree (after SetEnabled).
+    void RefreshComponentActivity();
+
+private:
+    void UpdateActiveInHierarchy();
+    void DestroyNow();
+
+    std::string name_;
+    Node* parent_ = nullptr;
+    std::vector<std::unique_ptr<Node>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool destroyed_ = false;
+    Vec2 position_{};
+    Vec2 size_{100, 100};
+    Vec2 pivot_{0.5f, 0.5f};
+    Vec2 scale_{1, 1};
+    float rotation_ = 0;
+};
+
+}  // namespace engine
