@@ -128,6 +128,9 @@ std::unique_ptr<Node> Node::Clone() const {
     copy->activeInHierarchy_ = activeSelf_;
     copy->position_ = position_;
     copy->size_ = size_;
+    copy->anchor_ = anchor_;
+    copy->stretchX_ = stretchX_;
+    copy->stretchY_ = stretchY_;
     copy->pivot_ = pivot_;
     copy->scale_ = scale_;
     copy->rotation_ = rotation_;
@@ -230,18 +233,35 @@ void Node::RemoveComponent(Component* c) {
     owned->OnDetach();
 }
 
-Rect Node::LocalRect() const {
-    return {-pivot_.x * size_.x, -pivot_.y * size_.y, size_.x, size_.y};
+Vec2 Node::Size() const {
+    Vec2 s = size_;
+    if (parent_ != nullptr && (stretchX_ || stretchY_)) {
+        const Vec2 ps = parent_->Size();
+        if (stretchX_) s.x += ps.x;
+        if (stretchY_) s.y += ps.y;
+    }
+    return s;
 }
+
+Rect Node::LocalRect() const {
+    const Vec2 s = Size();
+    return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
+}
+
+namespace {
+// Where a child's position is measured from, in the parent's local space (origin at its pivot).
+Vec2 ChildOrigin(const Node& parent, Vec2 anchor) {
+    const Vec2 ps = parent.Size();
+    const Vec2 pv = parent.Pivot();
+    return {(0.5f - pv.x + anchor.x) * ps.x, (0.5f - pv.y + anchor.y) * ps.y};
+}
+}  // namespace
 
 Affine Node::LocalMatrix() const {
     // The position is relative to the parent's centre, which sits away from the parent's pivot
     // when the parent's pivot is not centred.
     Vec2 origin = position_;
-    if (parent_ != nullptr) {
-        origin += Vec2{(0.5f - parent_->pivot_.x) * parent_->size_.x,
-                       (0.5f - parent_->pivot_.y) * parent_->size_.y};
-    }
+    if (parent_ != nullptr) origin += ChildOrigin(*parent_, anchor_);
     return Affine::Translate(origin) * Affine::Rotate(rotation_) * Affine::Scale(scale_);
 }
 
@@ -260,8 +280,7 @@ void Node::SetWorldPosition(Vec2 world) {
     }
     const Affine parentWorld = parent_->WorldMatrix();
     const Vec2 inParent = parentWorld.Inverse().Apply(world);
-    position_ = inParent - Vec2{(0.5f - parent_->pivot_.x) * parent_->size_.x,
-                                (0.5f - parent_->pivot_.y) * parent_->size_.y};
+    position_ = inParent - ChildOrigin(*parent_, anchor_);
 }
 
 Rect Node::WorldRect() const {

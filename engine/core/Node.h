@@ -12,8 +12,9 @@
 namespace engine {
 
 // A scene node. Child order is draw order (later children draw on top) and sibling index. The
-// local position is in UI units relative to the parent's centre (x right, y up); `pivot` (0..1)
-// says which point of the node's own rectangle sits at that position.
+// local position is in UI units relative to the parent's centre (x right, y up) — or to the
+// anchor point, when one is set; `pivot` (0..1) says which point of the node's own rectangle sits
+// at that position.
 class Node {
 public:
     explicit Node(std::string name = {});
@@ -69,8 +70,18 @@ public:
     // --- transform ---
     Vec2 Position() const { return position_; }
     void SetPosition(Vec2 p) { position_ = p; }
-    Vec2 Size() const { return size_; }
+    // With stretch on an axis, the size on that axis is the parent's size plus the stored value
+    // (so 0 fills the parent, -40 leaves 20 units on each side).
+    Vec2 Size() const;
     void SetSize(Vec2 s) { size_ = s; }
+    Vec2 StoredSize() const { return size_; }
+    // Anchor: the point of the parent's rectangle that `Position` is measured from, in -0.5..0.5
+    // of the parent's size ((0, 0) is the parent's centre, (0, 0.5) the middle of its top edge).
+    Vec2 Anchor() const { return anchor_; }
+    void SetAnchor(Vec2 a) { anchor_ = a; }
+    bool StretchX() const { return stretchX_; }
+    bool StretchY() const { return stretchY_; }
+    void SetStretch(bool x, bool y) { stretchX_ = x; stretchY_ = y; }
     Vec2 Pivot() const { return pivot_; }
     void SetPivot(Vec2 p) { pivot_ = p; }
     Vec2 Scale() const { return scale_; }
@@ -144,6 +155,9 @@ private:
     bool activeInHierarchy_ = false;
     bool destroyed_ = false;
     Vec2 position_{};
+    Vec2 anchor_{};
+    bool stretchX_ = false;
+    bool stretchY_ = false;
     Vec2 size_{100, 100};
     Vec2 pivot_{0.5f, 0.5f};
     Vec2 scale_{1, 1};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Node;
+
+// Loads assets by path relative to the asset roots (`Config/build`, `UI/MainPanel`,
+// `Texture/coinImg`, `Sound/BGM`): the extension is found by the loader. Results are cached; a
+// missing resource answers nothing and is logged once.
+class Resources {
+public:
+    static Resources& Instance();
+
+    // Asset roots, searched in order. By default: the generated assets of the build, then the
+    // source tree's assets/.
+    void SetRoots(std::vector<std::string> roots);
+    const std::vector<std::string>& Roots() const { return roots_; }
+
+    // The file's full path under the first root that has it ("Config/build" finds
+    // "Config/build.bytes" or "Config/build"); nullopt when absent. `extensions` lists what to try.
+    std::optional<std::string> Resolve(std::string_view path,
+                                       std::initializer_list<std::string_view> extensions) const;
+
+    // Raw bytes (configuration tables): "<path>", "<path>.bytes" or "<path>.bin".
+    std::optional<std::vector<uint8_t>> LoadBytes(std::string_view path);
+    // Text (JSON, ...): "<path>", "<path>.json" or "<path>.txt".
+    std::optional<std::string> LoadText(std::string_view path);
+
+    // A new node tree from the template "<path>.json" (e.g. "UI/AlertPanel"), nested templates
+    // resolved; nullptr (and one log line) when it is missing or invalid.
+    std::unique_ptr<Node> Instantiate(std::string_view templatePath);
+
+    void ClearCaches();
+
+private:
+    std::vector<std::string> roots_;
+    struct Caches;
+    std::unique_ptr<Caches> caches_;
+    Resources();
+    ~Resources();
+};
+
+}  // namespace engine
