@@ -1,0 +1,130 @@
+#include "client/app/util/CommonUtil.h"
+
+#include <fmt/format.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+extern char** environ;
+
+namespace client {
+
+namespace {
+
+// Length in bytes of the UTF-8 sequence starting at `s[i]` and the number of 16-bit units the
+// character needs. A malformed byte counts as one character of one unit.
+struct Utf8Char {
+    size_t bytes;
+    int units;
+};
+
+Utf8Char NextChar(std::string_view s, size_t i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    size_t len = b < 0x80           ? 1
+                 : (b >> 5) == 0x6  ? 2
+                 : (b >> 4) == 0xE  ? 3
+                 : (b >> 3) == 0x1E ? 4
+                                    : 0;
+    if (len == 0 || i + len > s.size()) return {1, 1};
+    for (size_t k = 1; k < len; ++k)
+        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return {1, 1};
+    return {len, len == 4 ? 2 : 1};
+}
+
+std::mt19937& Random() {
+    static std::mt19937 engine{std::random_device{}()};
+    return engine;
+}
+
+}  // namespace
+
+std::string CommonUtil::GetMSTime(int64_t seconds) {
+    seconds = std::max<int64_t>(seconds, 0);
+    return fmt::format("{:02}:{:02}", (seconds % 3600) / 60, seconds % 60);
+}
+
+std::string CommonUtil::GetHMSTime(int64_t seconds) {
+    seconds = std::max<int64_t>(seconds, 0);
+    return fmt::format("{:02}:{:02}:{:02}", seconds / 3600, (seconds % 3600) / 60, seconds % 60);
+}
+
+std::string CommonUtil::GetTime(int64_t seconds) {
+    if (seconds < 120) return "Just now";
+    if (seconds >= 86400) return fmt::format("{} days ago", seconds / 86400);
+    if (seconds >= 3600) return fmt::format("{} hours ago", seconds / 3600);
+    return fmt::format("{} minutes ago", seconds / 60);
+}
+
+float CommonUtil::GetRandomNum(float min, float max) {
+    if (!(min < max)) return min;  // an empty or reversed range has one answer
+    return std::uniform_real_distribution<float>(min, max)(Random());
+}
+
+std::string CommonUtil::SetTextWithEllipsis(std::string_view value, int maxSize) {
+    int units = 0;
+    for (size_t i = 0; i < value.size();) {
+        const Utf8Char c = NextChar(value, i);
+        units += c.units;
+        i += c.bytes;
+    }
+    if (units <= maxSize) return std::string(value);
+    const int keep = std::max(maxSize - 3, 0);
+    size_t end = 0;
+    for (int used = 0; end < value.size();) {
+        const Utf8Char c = NextChar(value, end);
+        if (used + c.units > keep) break;
+        used += c.units;
+        end += c.bytes;
+    }
+    return std::string(value.substr(0, end)) + "\xE2\x80\xA6";  // U+2026
+}
+
+bool CommonUtil::OpenURL(std::string_view url) {
+    const bool allowed =
+        url.starts_with("https://") || url.starts_with("http://") || url.starts_with("mailto:");
+    if (!allowed || url.find_first_of(std::string_view("\0\n\r", 3)) != std::string_view::npos) {
+        engine::Log::Warn("OpenURL: refused an address that is not a web or mail address");
+        return false;
+    }
+    std::string arg(url);
+    char opener[] = "xdg-open";
+    char* argv[] = {opener, arg.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ) != 0) {
+        engine::Log::Warn("OpenURL: could not start xdg-open");
+        return false;
+    }
+    // xdg-open hands the address to the browser and exits soon; earlier ones are reaped here so
+    // that none lingers, without ever blocking the frame.
+    static std::vector<pid_t> started;
+    std::erase_if(started, [](pid_t p) { return waitpid(p, nullptr, WNOHANG) != 0; });
+    started.push_back(pid);
+    return true;
+}
+
+std::string_view CommonUtil::GetMessageIconName(int type) {
+    switch (type) {
+        case 1:
+            return "slotItem9";
+        case 2:
+            return "slotItem11";
+        case 3:
+            return "slotItem10";
+        case 4:
+            return "visitPanelRubbish";
+        case 5:
+            return "cleanToolIcon";
+        case 6:
+            return "visitPanelHealIcon";
+        default:
+            return "messageSystemIcon";
+    }
+}
+
+}  // namespace client
