@@ -1,0 +1,80 @@
+#pragma once
+
+// The declaration side of server records: a record is a plain aggregate struct that lists its
+// fields once with BRASSMOOR_RECORD (or BRASSMOOR_RECORD_EXTENDS for a record built on another).
+// The list is the record's JSON shape: key = field name, in declaration order, base fields first.
+// The JSON codec (RecordJson.h) and the text helpers (RecordText.h) are generated from it; this
+// header stays free of any JSON library so that the many files using records compile fast.
+//
+//     struct Energy {
+//         int32_t energy = -1;
+//         int32_t max_energy = 0;
+//         BRASSMOOR_RECORD(Energy, energy, max_energy)
+//     };
+//
+// Field types: bool, int32_t, int64_t, double, std::string, enums (as their integer), another
+// record, std::vector<T> and std::optional<T> of any of these.
+
+#include <cstdint>
+#include <string_view>
+#include <tuple>
+
+namespace net {
+
+// One entry of a record's field table: the JSON key and the member it maps to.
+template <class T, class M>
+struct Field {
+    std::string_view name;
+    M T::*member;
+};
+template <class T, class M>
+Field(std::string_view, M T::*) -> Field<T, M>;
+
+// A type declared with BRASSMOOR_RECORD or BRASSMOOR_RECORD_EXTENDS.
+template <class T>
+concept Record = requires {
+    typename T::RecordSelf;
+    typename T::RecordBase;
+    T::RecordFields();
+};
+
+}  // namespace net
+
+// --- field-list expansion (each name becomes a net::Field{"name", &Type::name}) ---------------
+
+#define BRASSMOOR_RECORD_PARENS ()
+#define BRASSMOOR_RECORD_EXPAND(...) \
+    BRASSMOOR_RECORD_EXPAND3(BRASSMOOR_RECORD_EXPAND3(BRASSMOOR_RECORD_EXPAND3(__VA_ARGS__)))
+#define BRASSMOOR_RECORD_EXPAND3(...) \
+    BRASSMOOR_RECORD_EXPAND2(BRASSMOOR_RECORD_EXPAND2(BRASSMOOR_RECORD_EXPAND2(__VA_ARGS__)))
+#define BRASSMOOR_RECORD_EXPAND2(...) \
+    BRASSMOOR_RECORD_EXPAND1(BRASSMOOR_RECORD_EXPAND1(BRASSMOOR_RECORD_EXPAND1(__VA_ARGS__)))
+#define BRASSMOOR_RECORD_EXPAND1(...) __VA_ARGS__
+
+#define BRASSMOOR_RECORD_FIELD(Type, name) \
+    ::net::Field {                         \
+#name, &Type::name                 \
+    }
+#define BRASSMOOR_RECORD_FIELDS(Type, ...) \
+    __VA_OPT__(BRASSMOOR_RECORD_EXPAND(BRASSMOOR_RECORD_FIELDS_STEP(Type, __VA_ARGS__)))
+#define BRASSMOOR_RECORD_FIELDS_STEP(Type, first, ...) \
+    BRASSMOOR_RECORD_FIELD(Type, first)                \
+    __VA_OPT__(, BRASSMOOR_RECORD_FIELDS_AGAIN BRASSMOOR_RECORD_PARENS(Type, __VA_ARGS__))
+#define BRASSMOOR_RECORD_FIELDS_AGAIN() BRASSMOOR_RECORD_FIELDS_STEP
+
+// RecordSelf lets the codec notice a struct that derives from a record but forgot its own
+// declaration (it would otherwise silently inherit the base's field table).
+#define BRASSMOOR_RECORD_BODY(Type, Base, ...)                         \
+    using RecordSelf = Type;                                           \
+    using RecordBase = Base;                                           \
+    static constexpr auto RecordFields() {                             \
+        return std::tuple{BRASSMOOR_RECORD_FIELDS(Type, __VA_ARGS__)}; \
+    }                                                                  \
+    friend bool operator==(const Type&, const Type&) = default
+
+// Inside a struct: BRASSMOOR_RECORD(Type, field1, field2, ...);
+#define BRASSMOOR_RECORD(Type, ...) BRASSMOOR_RECORD_BODY(Type, void, __VA_ARGS__)
+
+// Inside `struct Type : Base`: BRASSMOOR_RECORD_EXTENDS(Type, Base, own fields...); the base's
+// fields come first in the JSON.
+#define BRASSMOOR_RECORD_EXTENDS(Type, Base, ...) BRASSMOOR_RECORD_BODY(Type, Base, __VA_ARGS__)

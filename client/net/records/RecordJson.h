@@ -1,0 +1,229 @@
+#pragma once
+
+// The JSON codec of server records, generated from each record's field table (Record.h).
+//
+// Parsing is forgiving about absence and strict about type: a missing or null field keeps its
+// default (a record of defaults, an empty list), unknown keys are ignored, but a value of the
+// wrong JSON type, or a number that does not fit its field, fails the whole parse. Failure is a
+// `false` result, never an exception, and leaves the target untouched.
+//
+// Serialisation writes every field, base fields first, in declaration order, into an
+// ordered_json object.
+
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "client/net/records/Record.h"
+#include "client/net/records/RecordText.h"
+
+namespace net {
+
+namespace detail {
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class E>
+struct IsVector<std::vector<E>> : std::true_type {};
+
+template <class T>
+struct IsOptional : std::false_type {};
+template <class E>
+struct IsOptional<std::optional<E>> : std::true_type {};
+
+template <Record T>
+constexpr void CheckDeclaration() {
+    static_assert(std::is_same_v<typename T::RecordSelf, T>,
+                  "a struct derived from a record needs its own BRASSMOOR_RECORD_EXTENDS");
+    if constexpr (!std::is_void_v<typename T::RecordBase>) {
+        static_assert(std::is_base_of_v<typename T::RecordBase, T>,
+                      "BRASSMOOR_RECORD_EXTENDS names a base the struct does not derive from");
+    }
+}
+
+// An integer JSON value (or an integral-valued float, which some serializers emit) that fits I.
+template <class I>
+bool ReadInteger(const nlohmann::json& j, I& out) {
+    using Limits = std::numeric_limits<I>;
+    if (j.is_number_unsigned()) {
+        const auto v = j.get<std::uint64_t>();
+        if (v > static_cast<std::uint64_t>(Limits::max())) return false;
+        out = static_cast<I>(v);
+        return true;
+    }
+    if (j.is_number_integer()) {
+        const auto v = j.get<std::int64_t>();
+        if (v < static_cast<std::int64_t>(Limits::min()) ||
+            v > static_cast<std::int64_t>(Limits::max())) {
+            return false;
+        }
+        out = static_cast<I>(v);
+        return true;
+    }
+    if (j.is_number_float()) {
+        const auto d = j.get<double>();
+        // The upper bound is exclusive: max()+1 is exactly representable, max() may not be.
+        const double upper = static_cast<double>(Limits::max()) + 1.0;
+        if (!std::isfinite(d) || std::trunc(d) != d || d < static_cast<double>(Limits::min()) ||
+            d >= upper) {
+            return false;
+        }
+        out = static_cast<I>(d);
+        return true;
+    }
+    return false;
+}
+
+template <Record T>
+bool ReadRecord(const nlohmann::json& j, T& out);
+
+template <class V>
+bool ReadValue(const nlohmann::json& j, V& out) {
+    if constexpr (std::is_same_v<V, bool>) {
+        if (!j.is_boolean()) return false;
+        out = j.get<bool>();
+        return true;
+    } else if constexpr (std::is_enum_v<V>) {
+        std::underlying_type_t<V> raw{};
+        if (!ReadInteger(j, raw)) return false;
+        out = static_cast<V>(raw);
+        return true;
+    } else if constexpr (std::is_integral_v<V>) {
+        return ReadInteger(j, out);
+    } else if constexpr (std::is_floating_point_v<V>) {
+        if (!j.is_number()) return false;
+        out = j.get<V>();
+        return true;
+    } else if constexpr (std::is_same_v<V, std::string>) {
+        if (!j.is_string()) return false;
+        out = j.get_ref<const std::string&>();
+        return true;
+    } else if constexpr (IsVector<V>::value) {
+        if (!j.is_array()) return false;
+        V items;
+        items.reserve(j.size());
+        for (const auto& element : j) {
+            auto& item = items.emplace_back();
+            if (element.is_null()) continue;  // a null entry is an entry of defaults
+            if (!ReadValue(element, item)) return false;
+        }
+        out = std::move(items);
+        return true;
+    } else if constexpr (IsOptional<V>::value) {
+        typename V::value_type value{};
+        if (!ReadValue(j, value)) return false;
+        out = std::move(value);
+        return true;
+    } else if constexpr (Record<V>) {
+        return ReadRecord(j, out);
+    } else {
+        static_assert(sizeof(V) == 0, "unsupported record field type");
+    }
+}
+
+// Reads the fields of T (and, first, of its base) from the object j into out, field by field.
+template <Record T>
+bool ReadFields(const nlohmann::json& j, T& out) {
+    CheckDeclaration<T>();
+    if constexpr (!std::is_void_v<typename T::RecordBase>) {
+        if (!ReadFields(j, static_cast<typename T::RecordBase&>(out))) return false;
+    }
+    return std::apply(
+        [&](const auto&... field) {
+            const auto readOne = [&](const auto& f) {
+                const auto it = j.find(f.name);
+                if (it == j.end() || it->is_null()) return true;
+                return ReadValue(*it, out.*(f.member));
+            };
+            return (readOne(field) && ...);
+        },
+        T::RecordFields());
+}
+
+template <Record T>
+bool ReadRecord(const nlohmann::json& j, T& out) {
+    if (!j.is_object()) return false;
+    return ReadFields(j, out);
+}
+
+template <Record T>
+void WriteRecord(const T& value, nlohmann::ordered_json& out);
+
+template <class V>
+nlohmann::ordered_json WriteValue(const V& value) {
+    if constexpr (std::is_enum_v<V>) {
+        return static_cast<std::underlying_type_t<V>>(value);
+    } else if constexpr (std::is_arithmetic_v<V> || std::is_same_v<V, std::string>) {
+        return value;
+    } else if constexpr (IsVector<V>::value) {
+        auto array = nlohmann::ordered_json::array();
+        for (const auto& item : value) array.push_back(WriteValue(item));
+        return array;
+    } else if constexpr (IsOptional<V>::value) {
+        return value ? WriteValue(*value) : nlohmann::ordered_json(nullptr);
+    } else if constexpr (Record<V>) {
+        auto object = nlohmann::ordered_json::object();
+        WriteRecord(value, object);
+        return object;
+    } else {
+        static_assert(sizeof(V) == 0, "unsupported record field type");
+    }
+}
+
+template <Record T>
+void WriteRecord(const T& value, nlohmann::ordered_json& out) {
+    CheckDeclaration<T>();
+    if constexpr (!std::is_void_v<typename T::RecordBase>) {
+        WriteRecord(static_cast<const typename T::RecordBase&>(value), out);
+    }
+    std::apply(
+        [&](const auto&... field) {
+            ((out[std::string(field.name)] = WriteValue(value.*(field.member))), ...);
+        },
+        T::RecordFields());
+}
+
+}  // namespace detail
+
+// Parses the JSON object j into out. On failure out is left as it was.
+template <Record T>
+bool FromJson(const nlohmann::json& j, T& out) {
+    T parsed{};
+    if (!detail::ReadRecord(j, parsed)) return false;
+    out = std::move(parsed);
+    return true;
+}
+
+// Every field of value, base fields first, in declaration order.
+template <Record T>
+nlohmann::ordered_json ToJson(const T& value) {
+    auto object = nlohmann::ordered_json::object();
+    detail::WriteRecord(value, object);
+    return object;
+}
+
+template <Record T>
+bool ParseText(std::string_view text, T& out) {
+    try {
+        const auto j = nlohmann::json::parse(text.begin(), text.end(), nullptr,
+                                             /*allow_exceptions=*/false);
+        if (j.is_discarded()) return false;
+        return FromJson(j, out);
+    } catch (const nlohmann::json::exception&) {
+        return false;
+    }
+}
+
+template <Record T>
+std::string ToText(const T& value) {
+    // Text fields can hold anything a player typed or a login provider sent; bytes that are not
+    // valid UTF-8 are replaced rather than letting the serializer throw.
+    return ToJson(value).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+}  // namespace net
