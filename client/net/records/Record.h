@@ -51,10 +51,7 @@ concept Record = requires {
     BRASSMOOR_RECORD_EXPAND1(BRASSMOOR_RECORD_EXPAND1(BRASSMOOR_RECORD_EXPAND1(__VA_ARGS__)))
 #define BRASSMOOR_RECORD_EXPAND1(...) __VA_ARGS__
 
-#define BRASSMOOR_RECORD_FIELD(Type, name) \
-    ::net::Field {                         \
-#name, &Type::name                 \
-    }
+#define BRASSMOOR_RECORD_FIELD(Type, name) ::net::Field(#name, &Type::name)
 #define BRASSMOOR_RECORD_FIELDS(Type, ...) \
     __VA_OPT__(BRASSMOOR_RECORD_EXPAND(BRASSMOOR_RECORD_FIELDS_STEP(Type, __VA_ARGS__)))
 #define BRASSMOOR_RECORD_FIELDS_STEP(Type, first, ...) \
