@@ -24,11 +24,10 @@ namespace net {
 // One entry of a record's field table: the JSON key and the member it maps to.
 template <class T, class M>
 struct Field {
+    constexpr Field(std::string_view key, M T::*field) : name(key), member(field) {}
     std::string_view name;
     M T::*member;
 };
-template <class T, class M>
-Field(std::string_view, M T::*) -> Field<T, M>;
 
 // A type declared with BRASSMOOR_RECORD or BRASSMOOR_RECORD_EXTENDS.
 template <class T>
