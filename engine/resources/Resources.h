@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,7 +14,8 @@ class Node;
 
 // Loads assets by path relative to the asset roots (`Config/build`, `UI/MainPanel`,
 // `Texture/coinImg`, `Sound/BGM`): the extension is found by the loader. Results are cached; a
-// missing resource answers nothing and is logged once.
+// missing resource answers nothing and is logged once. Paths never leave the roots: an absolute
+// path or one with a ".." part is refused. Used from the main thread only.
 class Resources {
 public:
     static Resources& Instance();
@@ -34,13 +36,26 @@ public:
     std::optional<std::string> LoadText(std::string_view path);
 
     // A new node tree from the template "<path>.json" (e.g. "UI/AlertPanel"), nested templates
-    // resolved; nullptr (and one log line) when it is missing or invalid.
+    // resolved; nullptr (and one log line) when it is missing or invalid. Each template file is
+    // parsed once; later calls only build nodes.
     std::unique_ptr<Node> Instantiate(std::string_view templatePath);
 
+    // Every template below `folder` ("UI"), as paths without extension ("UI/Common/Button"),
+    // sorted, each listed once even when several roots have it.
+    std::vector<std::string> ListTemplates(std::string_view folder = "UI") const;
+
+    // True for a non-empty relative path that stays inside the roots: no leading "/", no ".."
+    // part, no backslash or NUL character.
+    static bool IsSafePath(std::string_view path);
+
+    // Forgets every cached load. Other caches keyed by resource path (pictures) watch
+    // `Generation()` and drop theirs when it changes.
     void ClearCaches();
+    uint64_t Generation() const { return generation_; }
 
 private:
     std::vector<std::string> roots_;
+    uint64_t generation_ = 1;
     struct Caches;
     std::unique_ptr<Caches> caches_;
     Resources();

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Math.h"
+
+struct SDL_Surface;
+
+namespace engine {
+
+// Decoded pictures, by resource path ("Texture/coinImg" finds .svg, then .png). An SVG is
+// rasterised at the size it is drawn, rounded up to the next of a few steps per doubling so a
+// scale tween reuses rasters; a PNG has one raster at its own size. Surfaces are RGBA32 and live
+// until the caches are cleared (`Generation()` then changes). A missing or undecodable file is
+// logged once and draws nothing.
+class Pictures {
+public:
+    static Pictures& Instance();
+
+    // The picture's own size in UI units (an SVG's width and height, a PNG's pixels).
+    std::optional<Vec2> NativeSize(std::string_view path);
+    // A raster for drawing at about `pixelSize` pixels; nullptr when there is no picture.
+    const SDL_Surface* ForDrawing(std::string_view path, Vec2 pixelSize);
+    // Alpha (0..1) at `uv` (0..1 from the top-left corner); nullopt when there is no picture.
+    std::optional<float> AlphaAt(std::string_view path, Vec2 uv);
+
+    // How many rasters of this picture are cached (its native-size one included).
+    size_t RasterCount(std::string_view path) const;
+    // Changes whenever cached surfaces are freed; renderers drop their textures then.
+    uint64_t Generation() const { return generation_; }
+    void Clear();
+
+    // The raster scale used for a wanted scale: the next step of 2^(1/4) at or above it.
+    static float StepScale(float wanted);
+
+    Pictures(const Pictures&) = delete;
+    Pictures& operator=(const Pictures&) = delete;
+
+private:
+    struct Entry;
+    Pictures();
+    ~Pictures();
+    Entry* Load(std::string_view path);
+    void WatchResources();
+
+    std::map<std::string, std::unique_ptr<Entry>, std::less<>> entries_;
+    uint64_t generation_ = 1;
+    uint64_t resourcesGeneration_ = 0;
+};
+
+}  // namespace engine
