@@ -19,26 +19,28 @@ std::string DecodeText(std::span<const uint8_t, kTextFieldSize> bytes) {
     return std::string(reinterpret_cast<const char*>(bytes.data()), end);
 }
 
-double ParseDecimal(std::string_view text) {
+double ParseDecimal(std::string_view text) { return TryParseDecimal(text).value_or(0.0); }
+
+std::optional<double> TryParseDecimal(std::string_view text) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     while (!text.empty() && blank(text.front())) text.remove_prefix(1);
     while (!text.empty() && blank(text.back())) text.remove_suffix(1);
     // from_chars takes no leading '+'; a sign after it ("+-1") must still fail.
     if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);
-        if (!text.empty() && text.front() == '-') return 0;
+        if (!text.empty() && text.front() == '-') return std::nullopt;
     }
     // Only the characters of a decimal number: this keeps out "inf", "nan" and hex forms.
     for (const char c : text) {
         const bool allowed =
             (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
-        if (!allowed) return 0;
+        if (!allowed) return std::nullopt;
     }
     double value = 0;
     const char* first = text.data();
     const char* last = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
-    if (ec != std::errc() || ptr != last || !std::isfinite(value)) return 0;
+    if (ec != std::errc() || ptr != last || !std::isfinite(value)) return std::nullopt;
     return value;
 }
 

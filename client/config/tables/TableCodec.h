@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,6 +30,8 @@ std::string DecodeText(std::span<const uint8_t, kTextFieldSize> bytes);
 // The number a text field holds: optional sign, digits, "." as the decimal point, optional
 // exponent, surrounding blanks allowed. Anything else, and any value that is not finite, is 0.
 double ParseDecimal(std::string_view text);
+// The same, telling a text that is not a number apart from "0".
+std::optional<double> TryParseDecimal(std::string_view text);
 
 void EncodeInt(int32_t value, std::vector<uint8_t>& out);
 // False, with nothing written, when the text does not fit the field.
