@@ -29,6 +29,9 @@ public:
 
     // Resizes the node to the picture's native size in UI units.
     void SetNativeSize();
+    // The part of the node's local rectangle the picture covers: all of it, or with
+    // `preserveAspect` the largest centred rectangle of the picture's proportions.
+    Rect PictureRect() const;
     // The picture's alpha (0..1) at a point of the node's local space; 1 when it has no picture
     // or the picture cannot be read.
     float AlphaAt(Vec2 local) const;

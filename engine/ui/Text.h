@@ -57,6 +57,8 @@ public:
     const TextLayout& Layout(float scale, Vec2 box) const;
 
 private:
+    const TextLayout& LayoutWith(float scale, Vec2 box, bool wrapped) const;
+
     struct LayoutCache;
     mutable std::unique_ptr<LayoutCache> cache_;
 };

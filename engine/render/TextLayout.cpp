@@ -1,0 +1,393 @@
+#include "engine/render/TextLayout.h"
+
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "engine/render/Fonts.h"
+
+namespace engine {
+
+namespace {
+
+struct CodePoint {
+    uint32_t value;
+    size_t length;
+};
+
+// One code point of UTF-8 at `i`; a malformed byte counts as one (replacement) character so that
+// bad input never splits or loops.
+CodePoint Decode(std::string_view s, size_t i) {
+    const auto b0 = static_cast<unsigned char>(s[i]);
+    if (b0 < 0x80) return {b0, 1};
+    size_t len = 0;
+    uint32_t cp = 0;
+    if ((b0 & 0xE0) == 0xC0) {
+        len = 2;
+        cp = b0 & 0x1F;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        len = 3;
+        cp = b0 & 0x0F;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        len = 4;
+        cp = b0 & 0x07;
+    } else {
+        return {0xFFFD, 1};
+    }
+    if (i + len > s.size()) return {0xFFFD, 1};
+    for (size_t k = 1; k < len; ++k) {
+        const auto b = static_cast<unsigned char>(s[i + k]);
+        if ((b & 0xC0) != 0x80) return {0xFFFD, 1};
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    return {cp, len};
+}
+
+bool IsSpace(uint32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
+
+// Scripts written without spaces: a line may break before or after any of these characters.
+bool BreaksAround(uint32_t c) {
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF);
+}
+
+Color Grey(Color c) {
+    const auto l = static_cast<uint8_t>(std::lround(0.299 * c.r + 0.587 * c.g + 0.114 * c.b));
+    return {l, l, l, c.a};
+}
+
+std::string_view Unquote(std::string_view v) {
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        return v.substr(1, v.size() - 2);
+    return v;
+}
+
+bool SameStyle(const TextRun& a, const TextRun& b) {
+    return a.size == b.size && a.bold == b.bold && a.color == b.color && a.link == b.link;
+}
+
+float Measure(TTF_Font* font, std::string_view text) {
+    if (text.empty()) return 0;
+    const std::string copy(text);  // SDL_ttf wants a terminated string
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(font, copy.c_str(), &w, &h) != 0) return 0;
+    return static_cast<float>(w);
+}
+
+}  // namespace
+
+int FontPixels(float fontSize, float scale) {
+    const float px = fontSize * scale;
+    if (!std::isfinite(px)) return 1;
+    return std::clamp(static_cast<int>(std::lround(px)), 1, 512);
+}
+
+std::vector<TextRun> ParseRichText(std::string_view text, float baseSize, bool bold, Color color,
+                                   std::vector<std::string>* links) {
+    std::vector<TextRun> runs;
+    std::vector<Color> colors;
+    std::vector<float> sizes;
+    std::vector<int> linkStack;
+    std::vector<std::string> localLinks;
+    if (links == nullptr) links = &localLinks;
+    int boldDepth = 0;
+
+    auto append = [&](std::string_view piece) {
+        TextRun style;
+        style.size = sizes.empty() ? baseSize : sizes.back();
+        style.bold = bold || boldDepth > 0;
+        style.color = colors.empty() ? color : colors.back();
+        style.link = linkStack.empty() ? -1 : linkStack.back();
+        if (!runs.empty() && SameStyle(runs.back(), style)) {
+            runs.back().text += piece;
+        } else {
+            style.text = piece;
+            runs.push_back(std::move(style));
+        }
+    };
+    // True when `tag` (between < and >) is one we understand; its effect is applied.
+    auto applyTag = [&](std::string_view tag) {
+        if (tag == "/color" || tag == "/size" || tag == "/b" || tag == "/link") {
+            if (tag == "/color" && !colors.empty()) return colors.pop_back(), true;
+            if (tag == "/size" && !sizes.empty()) return sizes.pop_back(), true;
+            if (tag == "/b" && boldDepth > 0) return --boldDepth, true;
+            if (tag == "/link" && !linkStack.empty()) return linkStack.pop_back(), true;
+            return false;
+        }
+        if (tag == "b") return ++boldDepth, true;
+        const size_t eq = tag.find('=');
+        if (eq == std::string_view::npos) return false;
+        const std::string_view name = tag.substr(0, eq);
+        const std::string_view value = Unquote(tag.substr(eq + 1));
+        if (name == "color") {
+            Color c;
+            if (!Color::Parse(std::string(value).c_str(), &c)) return false;
+            colors.push_back(c);
+            return true;
+        }
+        if (name == "size") {
+            float size = 0;
+            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), size);
+            if (ec != std::errc() || end != value.data() + value.size() || !(size > 0) ||
+                size > 1000)
+                return false;
+            sizes.push_back(size);
+            return true;
+        }
+        if (name == "link") {
+            links->emplace_back(value);
+            linkStack.push_back(static_cast<int>(links->size()) - 1);
+            return true;
+        }
+        return false;
+    };
+
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '<') {
+            const size_t close = text.find('>', i + 1);
+            const size_t nextOpen = text.find('<', i + 1);
+            if (close != std::string_view::npos && close < nextOpen &&
+                applyTag(text.substr(i + 1, close - i - 1))) {
+                i = close + 1;
+                continue;
+            }
+        }
+        const size_t next = text.find('<', i + 1);
+        const size_t end = next == std::string_view::npos ? text.size() : next;
+        append(text.substr(i, end - i));
+        i = end;
+    }
+    return runs;
+}
+
+std::string_view TextLayout::LinkAt(Vec2 p) const {
+    for (const Segment& s : segments) {
+        if (s.link < 0 || s.link >= static_cast<int>(links.size())) continue;
+        if (p.x >= s.x && p.x <= s.x + s.w && p.y >= s.y && p.y <= s.y + s.h) return links[s.link];
+    }
+    return {};
+}
+
+namespace {
+
+// A stretch of one run that wraps as a unit: a word, spaces or a line break.
+struct Piece {
+    enum Kind { Word, Space, Newline } kind;
+    int run;
+    size_t begin, end;  // bytes of the run's text
+    bool standalone;    // a CJK character: a word on its own
+};
+
+std::vector<Piece> SplitPieces(const std::vector<TextRun>& runs) {
+    std::vector<Piece> pieces;
+    for (int r = 0; r < static_cast<int>(runs.size()); ++r) {
+        const std::string& s = runs[r].text;
+        size_t i = 0;
+        while (i < s.size()) {
+            const CodePoint cp = Decode(s, i);
+            Piece::Kind kind = Piece::Word;
+            if (cp.value == '\n') kind = Piece::Newline;
+            else if (IsSpace(cp.value)) kind = Piece::Space;
+            const bool standalone = BreaksAround(cp.value);
+            if (cp.value == '\r' || cp.value == 0) {
+                // Never drawn, and a NUL would cut the text short in the font library.
+            } else if (!pieces.empty() && pieces.back().run == r && pieces.back().kind == kind &&
+                       kind != Piece::Newline && !standalone && !pieces.back().standalone &&
+                       pieces.back().end == i) {
+                pieces.back().end = i + cp.length;
+            } else {
+                pieces.push_back({kind, r, i, i + cp.length, standalone});
+            }
+            i += cp.length;
+        }
+    }
+    return pieces;
+}
+
+struct LinePart {
+    int run;
+    std::string text;
+};
+
+}  // namespace
+
+TextLayout LayoutText(const TextParams& p, float requestedScale) {
+    static std::atomic<uint64_t> serials{0};
+    TextLayout out;
+    out.serial = ++serials;
+    if (!(requestedScale > 0) || !std::isfinite(requestedScale)) requestedScale = 1;
+    if (!(p.fontSize > 0) || !std::isfinite(p.fontSize)) return out;
+
+    const int basePx = FontPixels(p.fontSize, requestedScale);
+    const float scale = static_cast<float>(basePx) / p.fontSize;
+    out.scale = scale;
+    Color base = p.color;
+    base.a = 255;  // the text's own alpha is applied when it is drawn
+
+    std::vector<TextRun> runs;
+    if (p.richText) {
+        runs = ParseRichText(p.text, p.fontSize, p.bold, base, &out.links);
+    } else if (!p.text.empty()) {
+        runs.push_back({std::string(p.text), p.fontSize, p.bold, base, -1});
+    }
+    if (p.grey)
+        for (TextRun& r : runs) r.color = Grey(r.color);
+    out.outlinePx = p.outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(p.outlineWidth * scale))) : 0;
+
+    Fonts& fonts = Fonts::Instance();
+    TTF_Font* baseFont = fonts.Get(p.bold, basePx);
+    std::vector<TTF_Font*> runFonts;
+    std::vector<int> runPx;
+    for (const TextRun& r : runs) {
+        runPx.push_back(FontPixels(r.size, scale));
+        runFonts.push_back(fonts.Get(r.bold, runPx.back()));
+        if (runFonts.back() == nullptr) baseFont = nullptr;
+    }
+    if (baseFont == nullptr) {
+        out.fontMissing = true;
+        return out;
+    }
+
+    const float maxWidth = p.wrap && p.box.x > 0 ? p.box.x * scale
+                                                  : std::numeric_limits<float>::infinity();
+    const std::vector<Piece> pieces = SplitPieces(runs);
+    auto pieceText = [&](const Piece& pc) {
+        return std::string_view(runs[pc.run].text).substr(pc.begin, pc.end - pc.begin);
+    };
+    auto pieceWidth = [&](const Piece& pc) { return Measure(runFonts[pc.run], pieceText(pc)); };
+
+    // Greedy line filling: a word goes on the current line when it fits, else starts the next.
+    std::vector<std::vector<LinePart>> lines(1);
+    float x = 0;
+    std::vector<size_t> pendingSpaces;
+    auto put = [&](int run, std::string_view s) {
+        auto& line = lines.back();
+        if (!line.empty() && line.back().run == run) {
+            line.back().text += s;
+        } else {
+            line.push_back({run, std::string(s)});
+        }
+    };
+    auto newLine = [&]() {
+        lines.emplace_back();
+        x = 0;
+    };
+
+    size_t i = 0;
+    while (i < pieces.size()) {
+        const Piece& pc = pieces[i];
+        if (pc.kind == Piece::Newline) {
+            newLine();
+            pendingSpaces.clear();
+            ++i;
+            continue;
+        }
+        if (pc.kind == Piece::Space) {
+            pendingSpaces.push_back(i++);
+            continue;
+        }
+        // A word: word pieces up to the next space, line break or standalone character.
+        size_t end = i + 1;
+        if (!pc.standalone)
+            while (end < pieces.size() && pieces[end].kind == Piece::Word && !pieces[end].standalone)
+                ++end;
+        float wordWidth = 0;
+        for (size_t k = i; k < end; ++k) wordWidth += pieceWidth(pieces[k]);
+        float spaceWidth = 0;
+        for (size_t k : pendingSpaces) spaceWidth += pieceWidth(pieces[k]);
+
+        const bool lineHasContent = !lines.back().empty();
+        if (lineHasContent && x + spaceWidth + wordWidth > maxWidth) {
+            newLine();
+        } else {
+            for (size_t k : pendingSpaces) put(pieces[k].run, pieceText(pieces[k]));
+            x += spaceWidth;
+        }
+        pendingSpaces.clear();
+
+        if (x + wordWidth <= maxWidth) {
+            for (size_t k = i; k < end; ++k) put(pieces[k].run, pieceText(pieces[k]));
+            x += wordWidth;
+        } else {
+            // Wider than a whole line: break between characters.
+            for (size_t k = i; k < end; ++k) {
+                const std::string_view s = pieceText(pieces[k]);
+                size_t c = 0;
+                while (c < s.size()) {
+                    const size_t len = Decode(s, c).length;
+                    const float w = Measure(runFonts[pieces[k].run], s.substr(c, len));
+                    if (x + w > maxWidth && !lines.back().empty()) newLine();
+                    put(pieces[k].run, s.substr(c, len));
+                    x += w;
+                    c += len;
+                }
+            }
+        }
+        i = end;
+    }
+    if (lines.size() == 1 && lines[0].empty()) lines.clear();
+
+    // Place the lines: baselines line up across sizes; alignment inside the box.
+    const float boxW = p.box.x * scale, boxH = p.box.y * scale;
+    const float alignK[3] = {0.0f, 0.5f, 1.0f};
+    const float hK = alignK[std::clamp(p.hAlign, 0, 2)];
+    const float vK = alignK[std::clamp(p.vAlign, 0, 2)];
+    float y = 0;
+    for (const auto& line : lines) {
+        int ascent = TTF_FontAscent(baseFont);
+        int lineHeight = line.empty() ? TTF_FontLineSkip(baseFont) : 0;
+        for (const LinePart& part : line) {
+            ascent = std::max(ascent, TTF_FontAscent(runFonts[part.run]));
+            lineHeight = std::max(lineHeight, TTF_FontLineSkip(runFonts[part.run]));
+        }
+        const size_t first = out.segments.size();
+        float lx = 0;
+        for (const LinePart& part : line) {
+            TTF_Font* font = runFonts[part.run];
+            TextLayout::Segment seg;
+            seg.text = part.text;
+            seg.w = Measure(font, part.text);
+            seg.h = static_cast<float>(TTF_FontHeight(font));
+            seg.x = lx;
+            seg.y = y + static_cast<float>(ascent - TTF_FontAscent(font));
+            seg.fontPx = runPx[part.run];
+            seg.bold = runs[part.run].bold;
+            seg.color = runs[part.run].color;
+            seg.link = runs[part.run].link;
+            lx += seg.w;
+            out.segments.push_back(std::move(seg));
+        }
+        const float dx = std::round((boxW - lx) * hK);
+        for (size_t k = first; k < out.segments.size(); ++k) out.segments[k].x += dx;
+        out.contentWidth = std::max(out.contentWidth, lx);
+        y += static_cast<float>(lineHeight);
+    }
+    out.contentHeight = y;
+    const float dy = std::round((boxH - y) * vK);
+    bool any = false;
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    for (TextLayout::Segment& s : out.segments) {
+        s.y += dy;
+        if (s.w <= 0) continue;
+        if (!any) {
+            minX = s.x, minY = s.y, maxX = s.x + s.w, maxY = s.y + s.h;
+            any = true;
+        }
+        minX = std::min(minX, s.x);
+        minY = std::min(minY, s.y);
+        maxX = std::max(maxX, s.x + s.w);
+        maxY = std::max(maxY, s.y + s.h);
+    }
+    if (any) {
+        const auto o = static_cast<float>(out.outlinePx);
+        out.bounds = {minX - o, minY - o, maxX - minX + 2 * o, maxY - minY + 2 * o};
+    }
+    return out;
+}
+
+}  // namespace engine
