@@ -91,8 +91,13 @@ public:
             if (entry == nullptr) {
                 std::string chain;
                 for (const std::string& s : stack_) chain += s + " > ";
+                inCycle_ = true;
                 return Fail(where, fmt::format("template \"{}\" includes itself ({}{})",
                                                templ->get<std::string>(), chain, inner));
+            }
+            if (!entry->cycleError.empty()) {
+                inCycle_ = true;
+                return Fail(where, entry->cycleError);
             }
             if (!entry->ok)
                 return Fail(where, fmt::format("nested template \"{}\" could not be loaded",
@@ -108,10 +113,16 @@ public:
 
     const std::string& Error() const { return error_; }
     const std::vector<std::string>& Warnings() const { return warnings_; }
+    // The failure came from a template including itself.
+    bool InCycle() const { return inCycle_; }
+    const std::string& Reason() const { return reason_; }
 
 private:
     bool Fail(const std::string& where, std::string message) {
-        if (error_.empty()) error_ = fmt::format("node \"{}\": {}", where, message);
+        if (error_.empty()) {
+            error_ = fmt::format("node \"{}\": {}", where, message);
+            reason_ = std::move(message);
+        }
         return false;
     }
     void Warn(const std::string& where, std::string message) {
@@ -211,7 +222,9 @@ private:
     Resources& resources_;
     std::vector<std::string>& stack_;
     std::string error_;
+    std::string reason_;
     std::vector<std::string> warnings_;
+    bool inCycle_ = false;
 };
 
 namespace {
@@ -321,6 +334,11 @@ const TemplateLibrary::Entry* TemplateLibrary::Expand(const std::string& path,
     const bool ok = expander.ExpandNode(root, rootName, true, 0, expanded);
     stack.pop_back();
 
+    if (!ok && expander.InCycle() && !stack.empty()) {
+        transient_ = Entry{};
+        transient_.cycleError = expander.Reason();
+        return &transient_;
+    }
     for (const std::string& w : expander.Warnings()) Log::Warn("template \"{}\": {}", path, w);
     if (!ok) {
         Log::Error("template \"{}\" ({}): {}", path, *file, expander.Error());

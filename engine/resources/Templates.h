@@ -27,6 +27,9 @@ private:
         bool ok = false;
         bool built = false;  // built once: its warnings are logged then, not again
         nlohmann::json expanded;
+        // Set on a failure met while nested inside a cycle: not cached nor logged here, the
+        // outermost template reports it.
+        std::string cycleError;
     };
     class Expander;
 
@@ -36,6 +39,7 @@ private:
                         std::vector<std::string>& stack);
 
     std::map<std::string, Entry, std::less<>> entries_;
+    Entry transient_;
 };
 
 }  // namespace engine
