@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -36,11 +37,17 @@ public:
     virtual void OnActiveChanged(bool active) {}  // active-and-enabled changed
     virtual void OnDetach() {}                 // the node is being destroyed
 
+    // True for scripts derived from Behaviour (the frame loop's Update walk checks it without a
+    // cast on every component of every node).
+    bool IsBehaviour() const { return isBehaviour_; }
+
 private:
     friend class Node;
+    friend class Behaviour;
     Node* node_ = nullptr;
     bool enabled_ = true;
     bool lastActive_ = false;  // last state announced through OnActiveChanged
+    bool isBehaviour_ = false;
 };
 
 // The base of every panel and board script. Awake runs once, the first time the component is
@@ -48,6 +55,7 @@ private:
 // active and enabled; OnDestroy when the node (or the component) is destroyed.
 class Behaviour : public Component {
 public:
+    Behaviour() { isBehaviour_ = true; }
     std::string_view TypeName() const override { return "Behaviour"; }
     std::unique_ptr<Component> Clone() const override { return nullptr; }
 
@@ -60,8 +68,17 @@ public:
     void OnActiveChanged(bool active) final;
     void OnDetach() final;
 
+    // Runs Update unless it already ran in frame `frame` (a node moved during the frame loop's
+    // walk may be reached twice).
+    void UpdateOnce(uint64_t frame, float dt) {
+        if (updatedFrame_ == frame) return;
+        updatedFrame_ = frame;
+        Update(dt);
+    }
+
 private:
     bool awoken_ = false;
+    uint64_t updatedFrame_ = 0;
 };
 
 }  // namespace engine

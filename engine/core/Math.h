@@ -22,6 +22,13 @@ struct Vec2 {
     float Length() const { return std::sqrt(x * x + y * y); }
 };
 
+// A size in whole screen pixels.
+struct IntSize {
+    int w = 0;
+    int h = 0;
+    constexpr bool operator==(const IntSize&) const = default;
+};
+
 struct Color {
     uint8_t r = 255, g = 255, b = 255, a = 255;
     constexpr bool operator==(const Color&) const = default;

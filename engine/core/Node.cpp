@@ -10,11 +10,23 @@ std::vector<Node*>& DestroyQueue() {
     static std::vector<Node*> queue;
     return queue;
 }
+
+uint64_t structureVersion = 1;
 }  // namespace
+
+NodeRef::NodeRef(const Node* node) {
+    if (node == nullptr) return;
+    if (!node->refCell_) node->refCell_ = std::make_shared<Node*>(const_cast<Node*>(node));
+    cell_ = node->refCell_;
+}
+
+uint64_t Node::StructureVersion() { return structureVersion; }
 
 Node::Node(std::string name) : name_(std::move(name)) { activeInHierarchy_ = activeSelf_; }
 
 Node::~Node() {
+    if (refCell_) *refCell_ = nullptr;
+    ++structureVersion;
     if (destroyed_) {
         auto& q = DestroyQueue();
         q.erase(std::remove(q.begin(), q.end(), this), q.end());
@@ -82,6 +94,7 @@ std::unique_ptr<Node> Node::Detach() {
     std::unique_ptr<Node> self = std::move(*it);
     siblings.erase(it);
     parent_ = nullptr;
+    ++structureVersion;
     UpdateActiveInHierarchy();
     return self;
 }
@@ -114,6 +127,7 @@ void Node::SetSiblingIndex(int index) {
     const int from = SiblingIndex();
     const int to = std::clamp(index, 0, static_cast<int>(s.size()) - 1);
     if (from == to) return;
+    ++structureVersion;
     std::unique_ptr<Node> self = std::move(s[from]);
     s.erase(s.begin() + from);
     s.insert(s.begin() + to, std::move(self));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,6 +11,24 @@
 #include "engine/core/Math.h"
 
 namespace engine {
+
+class Node;
+
+// A weak reference to a node: it answers nullptr once the node has been freed. Copying one costs
+// a reference count, never an allocation, so tweens, timers and input can hold nodes they do not
+// own and notice when the game frees them.
+class NodeRef {
+public:
+    NodeRef() = default;
+    explicit NodeRef(const Node* node);
+    Node* Get() const { return cell_ ? *cell_ : nullptr; }
+    explicit operator bool() const { return Get() != nullptr; }
+    void Reset() { cell_.reset(); }
+    bool operator==(const NodeRef& o) const { return Get() == o.Get(); }
+
+private:
+    std::shared_ptr<Node*> cell_;
+};
 
 // A scene node. Child order is draw order (later children draw on top) and sibling index. The
 // local position is in UI units relative to the parent's centre (x right, y up) — or to the
@@ -60,6 +79,13 @@ public:
     bool IsDestroyed() const { return destroyed_; }
     // Removes every node destroyed since the last call. The frame loop calls it last in a frame.
     static void FlushDestroyed();
+
+    // A weak reference to this node (the first call allocates its shared cell once).
+    NodeRef Ref() const { return NodeRef(this); }
+
+    // Changes whenever a node anywhere leaves its parent, changes sibling index or is freed, so a
+    // walk over the tree can tell that the nodes it is holding may have moved.
+    static uint64_t StructureVersion();
 
     // --- activity ---
     bool ActiveSelf() const { return activeSelf_; }
@@ -144,6 +170,7 @@ public:
     void RefreshComponentActivity();
 
 private:
+    friend class NodeRef;
     void UpdateActiveInHierarchy();
     void DestroyNow();
 
@@ -162,6 +189,7 @@ private:
     Vec2 pivot_{0.5f, 0.5f};
     Vec2 scale_{1, 1};
     float rotation_ = 0;
+    mutable std::shared_ptr<Node*> refCell_;  // shared with every NodeRef to this node
 };
 
 }  // namespace engine
