@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "client/net/records/Record.h"
+#include "client/net/records/RecordList.h"
 #include "client/net/records/RecordText.h"
 
 namespace net {
@@ -45,6 +46,9 @@ constexpr void CheckDeclaration() {
                       "BRASSMOOR_RECORD_EXTENDS names a base the struct does not derive from");
     }
 }
+
+// The per-type work is done by these plain functions, shared by every field of that type; the
+// per-record templates only walk the field table. That keeps the many records cheap to compile.
 
 // An integer JSON value (or an integral-valued float, which some serializers emit) that fits I.
 template <class I>
@@ -79,29 +83,76 @@ bool ReadInteger(const nlohmann::json& j, I& out) {
     return false;
 }
 
+inline bool ReadLeaf(const nlohmann::json& j, int32_t& out) {
+    return ReadInteger(j, out);
+}
+inline bool ReadLeaf(const nlohmann::json& j, int64_t& out) {
+    return ReadInteger(j, out);
+}
+
+inline bool ReadLeaf(const nlohmann::json& j, bool& out) {
+    if (!j.is_boolean()) return false;
+    out = j.get<bool>();
+    return true;
+}
+
+inline bool ReadLeaf(const nlohmann::json& j, double& out) {
+    if (!j.is_number()) return false;
+    out = j.get<double>();
+    return true;
+}
+
+inline bool ReadLeaf(const nlohmann::json& j, std::string& out) {
+    if (!j.is_string()) return false;
+    out = j.get_ref<const std::string&>();
+    return true;
+}
+
+// The member's value in an object, or nullptr when it is absent or null (both mean "default").
+inline const nlohmann::json* FindMember(const nlohmann::json& object, std::string_view key) {
+    const auto it = object.find(key);
+    if (it == object.end() || it->is_null()) return nullptr;
+    return &*it;
+}
+
+inline void PutMember(nlohmann::ordered_json& object, std::string_view key,
+                      nlohmann::ordered_json&& value) {
+    object.emplace(std::string(key), std::move(value));
+}
+
+inline nlohmann::ordered_json LeafJson(bool v) {
+    return v;
+}
+inline nlohmann::ordered_json LeafJson(int32_t v) {
+    return v;
+}
+inline nlohmann::ordered_json LeafJson(int64_t v) {
+    return v;
+}
+inline nlohmann::ordered_json LeafJson(double v) {
+    return v;
+}
+inline nlohmann::ordered_json LeafJson(const std::string& v) {
+    return v;
+}
+
+template <class V>
+constexpr bool kIsLeaf =
+    std::is_same_v<V, bool> || std::is_same_v<V, int32_t> || std::is_same_v<V, int64_t> ||
+    std::is_same_v<V, double> || std::is_same_v<V, std::string>;
+
 template <Record T>
-bool ReadRecord(const nlohmann::json& j, T& out);
+bool ReadFields(const nlohmann::json& object, T& out);
 
 template <class V>
 bool ReadValue(const nlohmann::json& j, V& out) {
-    if constexpr (std::is_same_v<V, bool>) {
-        if (!j.is_boolean()) return false;
-        out = j.get<bool>();
-        return true;
+    if constexpr (kIsLeaf<V>) {
+        return ReadLeaf(j, out);
     } else if constexpr (std::is_enum_v<V>) {
+        static_assert(kIsLeaf<std::underlying_type_t<V>>, "enum fields are int32_t or int64_t");
         std::underlying_type_t<V> raw{};
-        if (!ReadInteger(j, raw)) return false;
+        if (!ReadLeaf(j, raw)) return false;
         out = static_cast<V>(raw);
-        return true;
-    } else if constexpr (std::is_integral_v<V>) {
-        return ReadInteger(j, out);
-    } else if constexpr (std::is_floating_point_v<V>) {
-        if (!j.is_number()) return false;
-        out = j.get<V>();
-        return true;
-    } else if constexpr (std::is_same_v<V, std::string>) {
-        if (!j.is_string()) return false;
-        out = j.get_ref<const std::string&>();
         return true;
     } else if constexpr (IsVector<V>::value) {
         if (!j.is_array()) return false;
@@ -120,46 +171,39 @@ bool ReadValue(const nlohmann::json& j, V& out) {
         out = std::move(value);
         return true;
     } else if constexpr (Record<V>) {
-        return ReadRecord(j, out);
+        if (!j.is_object()) return false;
+        return ReadFields(j, out);
     } else {
         static_assert(sizeof(V) == 0, "unsupported record field type");
     }
 }
 
-// Reads the fields of T (and, first, of its base) from the object j into out, field by field.
+template <class T, class M>
+bool ReadField(const nlohmann::json& object, const Field<T, M>& field, T& out) {
+    const nlohmann::json* value = FindMember(object, field.name);
+    return value == nullptr || ReadValue(*value, out.*(field.member));
+}
+
+// Reads the fields of T (and, first, of its base) from the object into out.
 template <Record T>
-bool ReadFields(const nlohmann::json& j, T& out) {
+bool ReadFields(const nlohmann::json& object, T& out) {
     CheckDeclaration<T>();
     if constexpr (!std::is_void_v<typename T::RecordBase>) {
-        if (!ReadFields(j, static_cast<typename T::RecordBase&>(out))) return false;
+        if (!ReadFields(object, static_cast<typename T::RecordBase&>(out))) return false;
     }
-    return std::apply(
-        [&](const auto&... field) {
-            const auto readOne = [&](const auto& f) {
-                const auto it = j.find(f.name);
-                if (it == j.end() || it->is_null()) return true;
-                return ReadValue(*it, out.*(f.member));
-            };
-            return (readOne(field) && ...);
-        },
-        T::RecordFields());
+    return std::apply([&](const auto&... field) { return (ReadField(object, field, out) && ...); },
+                      T::RecordFields());
 }
 
 template <Record T>
-bool ReadRecord(const nlohmann::json& j, T& out) {
-    if (!j.is_object()) return false;
-    return ReadFields(j, out);
-}
-
-template <Record T>
-void WriteRecord(const T& value, nlohmann::ordered_json& out);
+void WriteFields(const T& value, nlohmann::ordered_json& out);
 
 template <class V>
 nlohmann::ordered_json WriteValue(const V& value) {
-    if constexpr (std::is_enum_v<V>) {
-        return static_cast<std::underlying_type_t<V>>(value);
-    } else if constexpr (std::is_arithmetic_v<V> || std::is_same_v<V, std::string>) {
-        return value;
+    if constexpr (kIsLeaf<V>) {
+        return LeafJson(value);
+    } else if constexpr (std::is_enum_v<V>) {
+        return LeafJson(static_cast<std::underlying_type_t<V>>(value));
     } else if constexpr (IsVector<V>::value) {
         auto array = nlohmann::ordered_json::array();
         for (const auto& item : value) array.push_back(WriteValue(item));
@@ -168,7 +212,7 @@ nlohmann::ordered_json WriteValue(const V& value) {
         return value ? WriteValue(*value) : nlohmann::ordered_json(nullptr);
     } else if constexpr (Record<V>) {
         auto object = nlohmann::ordered_json::object();
-        WriteRecord(value, object);
+        WriteFields(value, object);
         return object;
     } else {
         static_assert(sizeof(V) == 0, "unsupported record field type");
@@ -176,14 +220,14 @@ nlohmann::ordered_json WriteValue(const V& value) {
 }
 
 template <Record T>
-void WriteRecord(const T& value, nlohmann::ordered_json& out) {
+void WriteFields(const T& value, nlohmann::ordered_json& out) {
     CheckDeclaration<T>();
     if constexpr (!std::is_void_v<typename T::RecordBase>) {
-        WriteRecord(static_cast<const typename T::RecordBase&>(value), out);
+        WriteFields(static_cast<const typename T::RecordBase&>(value), out);
     }
     std::apply(
         [&](const auto&... field) {
-            ((out[std::string(field.name)] = WriteValue(value.*(field.member))), ...);
+            (PutMember(out, field.name, WriteValue(value.*(field.member))), ...);
         },
         T::RecordFields());
 }
@@ -194,7 +238,7 @@ void WriteRecord(const T& value, nlohmann::ordered_json& out) {
 template <Record T>
 bool FromJson(const nlohmann::json& j, T& out) {
     T parsed{};
-    if (!detail::ReadRecord(j, parsed)) return false;
+    if (!j.is_object() || !detail::ReadFields(j, parsed)) return false;
     out = std::move(parsed);
     return true;
 }
@@ -203,7 +247,7 @@ bool FromJson(const nlohmann::json& j, T& out) {
 template <Record T>
 nlohmann::ordered_json ToJson(const T& value) {
     auto object = nlohmann::ordered_json::object();
-    detail::WriteRecord(value, object);
+    detail::WriteFields(value, object);
     return object;
 }
 
@@ -225,5 +269,17 @@ std::string ToText(const T& value) {
     // valid UTF-8 are replaced rather than letting the serializer throw.
     return ToJson(value).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
+
+// The records of this folder are compiled once, in RecordText.cpp; files including this header
+// link to those copies instead of compiling the codec again. Other records are compiled where used.
+#define BRASSMOOR_EXTERN_RECORD_CODEC(T)                               \
+    extern template bool FromJson<T>(const nlohmann::json& j, T& out); \
+    extern template nlohmann::ordered_json ToJson<T>(const T& value);  \
+    extern template bool ParseText<T>(std::string_view text, T & out); \
+    extern template std::string ToText<T>(const T& value);
+
+BRASSMOOR_EVERY_RECORD(BRASSMOOR_EXTERN_RECORD_CODEC)
+
+#undef BRASSMOOR_EXTERN_RECORD_CODEC
 
 }  // namespace net
