@@ -14,27 +14,27 @@
 
 namespace client {
 
-inline constexpr float kGuideUnset = 1024.0f;
+inline constexpr double kGuideUnset = 1024.0;
 
 // The bright rectangle of a step: its size, its left edge from the screen's left edge, and one
 // vertical placement of its top edge (from the centre downwards, from the top, or from the bottom).
 struct GuideRect {
-    float width = 0;
-    float height = 0;
-    float left = 0;
-    float top = kGuideUnset;
-    float middle = kGuideUnset;
-    float bottom = kGuideUnset;
+    double width = 0;
+    double height = 0;
+    double left = 0;
+    double top = kGuideUnset;
+    double middle = kGuideUnset;
+    double bottom = kGuideUnset;
     BRASSMOOR_RECORD(GuideRect, width, height, left, top, middle, bottom);
 };
 
 // One finger position: from the left edge, and one of: up from the centre, down from the top,
 // up from the bottom.
 struct MovePos {
-    float left = 0;
-    float top = kGuideUnset;
-    float middle = kGuideUnset;
-    float bottom = kGuideUnset;
+    double left = 0;
+    double top = kGuideUnset;
+    double middle = kGuideUnset;
+    double bottom = kGuideUnset;
     BRASSMOOR_RECORD(MovePos, left, top, middle, bottom);
 };
 

@@ -19,7 +19,13 @@ std::string DecodeText(std::span<const uint8_t, kTextFieldSize> bytes) {
     return std::string(reinterpret_cast<const char*>(bytes.data()), end);
 }
 
-double ParseDecimal(std::string_view text) { return TryParseDecimal(text).value_or(0.0); }
+double DecodeDouble(std::span<const uint8_t, kTextFieldSize> bytes) {
+    return ParseDecimal(DecodeText(bytes));
+}
+
+double ParseDecimal(std::string_view text) {
+    return TryParseDecimal(text).value_or(0.0);
+}
 
 std::optional<double> TryParseDecimal(std::string_view text) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };

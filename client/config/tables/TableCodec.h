@@ -27,7 +27,9 @@ inline constexpr size_t kCountSize = 4;
 
 int32_t DecodeInt(std::span<const uint8_t, kIntFieldSize> bytes);
 std::string DecodeText(std::span<const uint8_t, kTextFieldSize> bytes);
-// The number a text field holds: optional sign, digits, "." as the decimal point, optional
+// A double field: the number its text holds, 0 when the text is not a number.
+double DecodeDouble(std::span<const uint8_t, kTextFieldSize> bytes);
+// The number a text holds: optional sign, digits, "." as the decimal point, optional
 // exponent, surrounding blanks allowed. Anything else, and any value that is not finite, is 0.
 double ParseDecimal(std::string_view text);
 // The same, telling a text that is not a number apart from "0".
@@ -89,12 +91,11 @@ T DecodeRecord(std::span<const uint8_t> bytes) {
                     const int32_t v = DecodeInt(bytes.subspan(at).template first<kIntFieldSize>());
                     member = static_cast<M>(v);
                 } else {
-                    const auto text =
-                        DecodeText(bytes.subspan(at).template first<kTextFieldSize>());
+                    const auto text = bytes.subspan(at).template first<kTextFieldSize>();
                     if constexpr (std::is_same_v<M, double>) {
-                        member = ParseDecimal(text);
+                        member = DecodeDouble(text);
                     } else {
-                        member = text;
+                        member = DecodeText(text);
                     }
                 }
                 at += detail::FieldSize<M>();
