@@ -1,12 +1,43 @@
-// The game executable. The automation driver and the window come with the engine's App; until the
-// shell is wired in, this only answers --version and --help.
+// The game executable: parses the command line, opens the window (or runs headless), starts the
+// game in the engine's frame loop and, with --automation, hands standard input to the driver.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <iostream>
+#include <memory>
+
+#include "apps/brassmoor/Launch.h"
+#include "engine/app/App.h"
+#include "engine/automation/Driver.h"
+#include "engine/core/Log.h"
 
 int main(int argc, char** argv) {
-    CLI::App cli{"Brassmoor, a town-merge game"};
+    brassmoor::LaunchOptions options;
+    CLI::App cli{"Brassmoor, a town-merge game. Plays against the embedded server unless --server "
+                 "names another one."};
     cli.set_version_flag("--version", BRASSMOOR_VERSION);
+    cli.add_flag("--headless", options.headless, "run without a window (nothing is shown)");
+    cli.add_flag("--automation", options.automation,
+                 "read automation commands on standard input, answer JSON lines on standard output");
+    cli.add_option("--data-dir", options.dataDir,
+                   "where preferences, logs and the embedded server's database live "
+                   "(default $XDG_DATA_HOME/brassmoor or ~/.local/share/brassmoor)");
+    cli.add_option("--window", options.window, "window or headless screen size in pixels, WxH")
+        ->check([](const std::string& s) {
+            return brassmoor::ParseWindowSize(s).has_value() ? std::string{}
+                                                              : std::string{"expected WxH, e.g. 540x960"};
+        });
+    cli.add_flag("--debug", options.debug, "write the diagnostic log to standard error");
     CLI11_PARSE(cli, argc, argv);
-    return 0;
+
+    engine::Log::SetDebug(options.debug);
+    std::unique_ptr<engine::App> app = brassmoor::CreateApp(options);
+    if (!app) return 1;
+    brassmoor::StartGame(*app, options);
+
+    if (options.automation) {
+        engine::Driver driver(*app);
+        return driver.RunStdio(std::cin, std::cout);
+    }
+    return app->Run();
 }

@@ -1,0 +1,51 @@
+#include "apps/brassmoor/Launch.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include "engine/app/App.h"
+#include "engine/app/Platform.h"
+#include "engine/core/Node.h"
+#include "engine/render/SdlRenderer.h"
+
+namespace brassmoor {
+
+namespace {
+constexpr engine::IntSize kDefaultHeadless{720, 1280};
+}
+
+std::optional<engine::IntSize> ParseWindowSize(const std::string& text) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return std::nullopt;
+    int w = 0, h = 0;
+    const char* b = text.data();
+    const auto r1 = std::from_chars(b, b + x, w);
+    const auto r2 = std::from_chars(b + x + 1, b + text.size(), h);
+    if (r1.ec != std::errc() || r1.ptr != b + x || r2.ec != std::errc() ||
+        r2.ptr != b + text.size())
+        return std::nullopt;
+    if (w < 64 || h < 64 || w > 8192 || h > 8192) return std::nullopt;
+    return engine::IntSize{w, h};
+}
+
+std::unique_ptr<engine::App> CreateApp(const LaunchOptions& options) {
+    const std::optional<engine::IntSize> size = ParseWindowSize(options.window);
+    if (options.headless) {
+        const engine::IntSize px = size.value_or(kDefaultHeadless);
+        auto renderer = engine::SdlRenderer::Headless(px.w, px.h);
+        if (!renderer) std::fprintf(stderr, "brassmoor: no software renderer; drawing nothing\n");
+        return std::make_unique<engine::App>(std::make_unique<engine::HeadlessPlatform>(px),
+                                             std::move(renderer));
+    }
+    std::fprintf(stderr, "brassmoor: the window is not available yet; use --headless\n");
+    return nullptr;
+}
+
+void StartGame(engine::App& app, const LaunchOptions& options) {
+    // The panel root; the game's panels are its children.
+    engine::Node* canvas = app.Root().CreateChild("UICanvas");
+    canvas->SetStretch(true, true);
+    canvas->SetSize({0, 0});
+}
+
+}  // namespace brassmoor

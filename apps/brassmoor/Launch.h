@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+class App;
+}
+
+namespace brassmoor {
+
+struct LaunchOptions {
+    bool headless = false;
+    bool automation = false;
+    bool debug = false;
+    std::string dataDir;  // empty: the default data directory
+    std::string window;   // "WxH"; empty: the default size
+};
+
+// "540x960" → {540, 960}; nullopt for anything else (sizes from 64 to 8192).
+std::optional<engine::IntSize> ParseWindowSize(const std::string& text);
+
+// The frame loop with a window, or headless with a software renderer; nullptr (after a message
+// on standard error) when the window cannot be opened.
+std::unique_ptr<engine::App> CreateApp(const LaunchOptions& options);
+
+// Builds the game's scene under the App's root.
+void StartGame(engine::App& app, const LaunchOptions& options);
+
+}  // namespace brassmoor

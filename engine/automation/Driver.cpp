@@ -1,0 +1,231 @@
+#include "engine/automation/Driver.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <istream>
+#include <ostream>
+#include <vector>
+
+#include "engine/app/App.h"
+#include "engine/app/Platform.h"
+#include "engine/app/Renderer.h"
+#include "engine/core/Node.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string Ok(Json extra = Json::object()) {
+    Json j = Json::object();
+    j["ok"] = true;
+    for (auto& [k, v] : extra.items()) j[k] = v;
+    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::string Fail(std::string_view error) {
+    Json j = Json::object();
+    j["ok"] = false;
+    j["error"] = error;
+    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::vector<std::string_view> SplitWords(std::string_view line) {
+    std::vector<std::string_view> words;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        const size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+        if (i > start) words.push_back(line.substr(start, i - start));
+    }
+    return words;
+}
+
+bool ParseNumber(std::string_view text, double* out) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *out);
+    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(*out);
+}
+
+Json NodeJson(const Node& n, bool withChildren) {
+    Json j = Json::object();
+    j["name"] = n.Name();
+    j["path"] = n.Path();
+    j["active"] = n.ActiveInHierarchy();
+    const Vec2 wp = n.WorldPosition();
+    j["position"] = {n.Position().x, n.Position().y};
+    j["world"] = {wp.x, wp.y};
+    j["size"] = {n.Size().x, n.Size().y};
+    j["scale"] = {n.Scale().x, n.Scale().y};
+    if (const auto* t = n.GetComponent<Text>()) j["text"] = t->text;
+    if (const auto* img = n.GetComponent<Image>()) j["picture"] = img->picture;
+    j["alpha"] = CanvasGroup::EffectiveAlpha(n) * ReadAlpha(n);
+    if (const auto* b = n.GetComponent<Button>()) j["interactable"] = b->IsInteractable();
+    if (withChildren) {
+        Json kids = Json::array();
+        for (size_t i = 0; i < n.ChildCount(); ++i) kids.push_back(NodeJson(*n.Child(i), true));
+        j["children"] = std::move(kids);
+    }
+    return j;
+}
+
+Vec2 Centre(const Node& n) {
+    const Rect r = n.LocalRect();
+    return n.WorldMatrix().Apply({r.x + r.w / 2, r.y + r.h / 2});
+}
+
+}  // namespace
+
+Node* Driver::FindActive(std::string_view path) const {
+    Node* n = app_.Root().Find(path);
+    return n != nullptr && n->ActiveInHierarchy() ? n : nullptr;
+}
+
+void Driver::RealTimeFrame() {
+    Platform& p = app_.GetPlatform();
+    const double due = p.MonotonicSeconds() + kFrameDt;
+    app_.Step(kFrameDt);
+    p.SleepUntil(due);
+}
+
+std::string Driver::Wait(std::string_view path, double seconds, bool untilGone) {
+    Platform& p = app_.GetPlatform();
+    const double deadline = p.MonotonicSeconds() + seconds;
+    for (;;) {
+        const bool present = FindActive(path) != nullptr;
+        if (present != untilGone) return Ok();
+        if (p.MonotonicSeconds() >= deadline || app_.QuitRequested()) break;
+        RealTimeFrame();
+    }
+    return Fail(fmt::format("{} {} after {} s", path, untilGone ? "still shown" : "not shown",
+                            seconds));
+}
+
+std::string Driver::Tap(std::string_view path) {
+    Node* n = FindActive(path);
+    if (n == nullptr) return Fail(fmt::format("no active node {}", path));
+    const Vec2 at = Centre(*n);
+    app_.InjectPointerDown(at);
+    app_.Step(kFrameDt);
+    app_.InjectPointerUp(at);
+    app_.Step(kFrameDt);
+    return Ok();
+}
+
+std::string Driver::Drag(std::string_view from, std::string_view to, int steps) {
+    Node* a = FindActive(from);
+    if (a == nullptr) return Fail(fmt::format("no active node {}", from));
+    Node* b = FindActive(to);
+    if (b == nullptr) return Fail(fmt::format("no active node {}", to));
+    const Vec2 start = Centre(*a);
+    const Vec2 end = Centre(*b);
+    app_.InjectPointerDown(start);
+    app_.Step(kFrameDt);
+    for (int i = 1; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        app_.InjectPointerMove(start + (end - start) * t);
+        app_.Step(kFrameDt);
+    }
+    app_.InjectPointerUp(end);
+    app_.Step(kFrameDt);
+    return Ok();
+}
+
+std::string Driver::Execute(std::string_view line) {
+    const std::vector<std::string_view> w = SplitWords(line);
+    if (w.empty()) return Fail("empty command");
+    const std::string_view cmd = w[0];
+    const size_t argc = w.size() - 1;
+    double number = 0;
+
+    if (cmd == "wait" || cmd == "waitgone") {
+        if (argc < 1 || argc > 2) return Fail(fmt::format("usage: {} PATH [SECONDS]", cmd));
+        double seconds = 10;
+        if (argc == 2 && (!ParseNumber(w[2], &seconds) || seconds < 0))
+            return Fail("SECONDS must be a number of seconds");
+        return Wait(w[1], seconds, cmd == "waitgone");
+    }
+    if (cmd == "tap") {
+        if (argc != 1) return Fail("usage: tap PATH");
+        return Tap(w[1]);
+    }
+    if (cmd == "drag") {
+        if (argc < 2 || argc > 3) return Fail("usage: drag FROM TO [STEPS]");
+        double steps = 10;
+        if (argc == 3 && (!ParseNumber(w[3], &steps) || steps < 1 || steps > 10000))
+            return Fail("STEPS must be a whole number from 1 to 10000");
+        return Drag(w[1], w[2], static_cast<int>(steps));
+    }
+    if (cmd == "key") {
+        if (argc != 1 || w[1] != "back") return Fail("usage: key back");
+        app_.InjectBack();
+        app_.Step(kFrameDt);
+        return Ok();
+    }
+    if (cmd == "focus") {
+        if (argc != 1 || (w[1] != "lost" && w[1] != "gained")) return Fail("usage: focus lost|gained");
+        app_.InjectFocus(w[1] == "gained");
+        app_.Step(kFrameDt);
+        return Ok();
+    }
+    if (cmd == "advance") {
+        if (argc != 1 || !ParseNumber(w[1], &number) || number < 0 || number > 366.0 * 86400)
+            return Fail("usage: advance SECONDS (0 to a year)");
+        app_.Advance(number, kFrameDt);
+        return Ok();
+    }
+    if (cmd == "frames") {
+        if (argc != 1 || !ParseNumber(w[1], &number) || number < 0 || number > 1e6 ||
+            number != std::floor(number))
+            return Fail("usage: frames N (0 to 1000000)");
+        for (int i = 0; i < static_cast<int>(number); ++i) app_.Step(kFrameDt);
+        return Ok();
+    }
+    if (cmd == "get") {
+        if (argc != 1) return Fail("usage: get PATH");
+        const Node* n = app_.Root().Find(w[1]);
+        if (n == nullptr || n == &app_.Root()) return Fail(fmt::format("no node {}", w[1]));
+        return Ok({{"node", NodeJson(*n, false)}});
+    }
+    if (cmd == "dump") {
+        if (argc > 1) return Fail("usage: dump [PATH]");
+        const Node* n = argc == 1 ? app_.Root().Find(w[1]) : &app_.Root();
+        if (n == nullptr) return Fail(fmt::format("no node {}", w[1]));
+        return Ok({{"node", NodeJson(*n, true)}});
+    }
+    if (cmd == "screenshot") {
+        if (argc != 1) return Fail("usage: screenshot FILE");
+        Renderer* r = app_.GetRenderer();
+        if (r == nullptr) return Fail("this run has no renderer");
+        r->Render(app_.Root());
+        if (!r->SaveScreenshot(std::string(w[1])))
+            return Fail(fmt::format("could not write {}", w[1]));
+        return Ok({{"file", std::string(w[1])}});
+    }
+    if (cmd == "quit") {
+        quit_ = true;
+        app_.Quit();
+        return Ok();
+    }
+    return Fail(fmt::format("unknown command {}", cmd));
+}
+
+int Driver::RunStdio(std::istream& in, std::ostream& out) {
+    std::string line;
+    while (!quit_ && !app_.QuitRequested() && std::getline(in, line)) {
+        if (SplitWords(line).empty()) continue;
+        out << Execute(line) << '\n';
+        out.flush();
+    }
+    if (!app_.QuitRequested()) app_.Quit();
+    return 0;
+}
+
+}  // namespace engine
