@@ -1,5 +1,6 @@
 #include "engine/automation/Driver.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <charconv>
