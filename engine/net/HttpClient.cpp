@@ -7,6 +7,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "engine/app/App.h"
 #include "engine/net/DownloadCache.h"
 
 namespace engine {
@@ -222,7 +223,8 @@ struct HttpClient::Impl {
     }
 };
 
-HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {
+HttpClient::HttpClient()
+    : impl_(std::make_unique<Impl>()), alive_(std::make_shared<HttpClient*>(this)) {
     static std::once_flag curlInit;
     std::call_once(curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     impl_->multi.reset(curl_multi_init());
@@ -411,6 +413,14 @@ void HttpClient::Poll() {
         if (t->done) t->done(t->response);
     }
     d.delivering.clear();
+}
+
+void HttpClient::AttachTo(FrameHooks& hooks) {
+    // A stale entry of a dead client at the same address would otherwise block this one.
+    hooks.httpPoll.RemoveOwner(this);
+    hooks.httpPoll.Add({this, 0}, [alive = std::weak_ptr<HttpClient*>(alive_)] {
+        if (auto client = alive.lock()) (*client)->Poll();
+    });
 }
 
 size_t HttpClient::InFlight() const {

@@ -12,6 +12,8 @@
 
 namespace engine {
 
+struct FrameHooks;
+
 enum class HttpMethod { Get, Post };
 
 // Why a request ended without an HTTP answer. An answer with any status code (204, 500, ...) is
@@ -90,6 +92,9 @@ class HttpClient {
 
     // Advances every transfer and completes the finished ones. Costs nothing when idle.
     void Poll();
+    // Polls from the frame loop's HTTP step (`app.Hooks()`). The entry outlives the client
+    // harmlessly: once the client is gone it does nothing.
+    void AttachTo(FrameHooks& hooks);
 
     size_t InFlight() const;
 
@@ -100,6 +105,7 @@ class HttpClient {
   private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    std::shared_ptr<HttpClient*> alive_;  // watched by the frame-loop entry
     size_t maxBodyBytes_ = kDefaultMaxBodyBytes;
 };
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/app/App.h"
 #include "engine/net/DownloadCache.h"
 #include "engine/net/HttpClient.h"
 
@@ -348,6 +349,24 @@ TEST_F(HttpTest, CallbackMaySendTheNextRequest) {
     });
     EXPECT_TRUE(PollUntil(*client_, [&] { return statuses.size() == 2; }));
     EXPECT_EQ(statuses, (std::vector<int>{200, 204}));
+}
+
+TEST_F(HttpTest, FrameLoopPollsAnAttachedClientAndForgetsADeadOne) {
+    engine::FrameHooks hooks;
+    auto client = std::make_unique<HttpClient>();
+    client->AttachTo(hooks);
+    client->AttachTo(hooks);  // attaching twice still polls once a frame
+    EXPECT_EQ(hooks.httpPoll.Size(), 1u);
+    std::optional<int> status;
+    client->Get(Url("/hello"), {}, 5s, [&](const HttpResponse& r) { status = r.status; });
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!status && std::chrono::steady_clock::now() < deadline) {
+        hooks.httpPoll.Invoke();
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_EQ(status, 200);
+    client.reset();
+    hooks.httpPoll.Invoke();  // the entry outlives the client without touching it
 }
 
 TEST_F(HttpTest, DownloadFollowsRedirectsAndServesRepeatsFromTheCache) {
