@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -61,8 +62,8 @@ class AudioTest : public ::testing::Test {
   protected:
     void SetUp() override {
         dir_ = fs::path(testing::TempDir()) /
-               ("brassmoor-audio-" +
-                std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("brassmoor-audio-" + std::to_string(::getpid()) + "-" +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         WriteWav(dir_ / "music.wav", 22050);
@@ -144,8 +145,15 @@ TEST_F(AudioTest, NothingPlaysBeforeInit) {
 }
 
 TEST_F(AudioTest, DeviceBackendLoadsAndLoopsRealClips) {
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = before != nullptr ? before : "";
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);  // a device that needs no sound card
     audio_.Init(false);
+    if (before != nullptr) {
+        ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    } else {
+        ::unsetenv("SDL_AUDIODRIVER");
+    }
     if (audio_.IsSilent()) GTEST_SKIP() << "no sound device could be opened";
     EXPECT_TRUE(audio_.PlayMusic(Clip("music.wav")));
     EXPECT_TRUE(audio_.IsMusicPlaying());

@@ -370,7 +370,8 @@ TEST_F(HttpTest, FrameLoopPollsAnAttachedClientAndForgetsADeadOne) {
 }
 
 TEST_F(HttpTest, DownloadFollowsRedirectsAndServesRepeatsFromTheCache) {
-    const auto dir = std::filesystem::path(testing::TempDir()) / "brassmoor-download-cache";
+    const auto dir = std::filesystem::path(testing::TempDir()) /
+                     ("brassmoor-download-cache-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     client_->SetDownloadCacheDir(dir.string());
 
@@ -394,7 +395,9 @@ TEST_F(HttpTest, DownloadFollowsRedirectsAndServesRepeatsFromTheCache) {
 }
 
 TEST(DownloadCacheTest, AFileServesOnlyTheAddressItCameFrom) {
-    const auto dir = (std::filesystem::path(testing::TempDir()) / "brassmoor-cache-file").string();
+    const auto dir = (std::filesystem::path(testing::TempDir()) /
+                      ("brassmoor-cache-file-" + std::to_string(::getpid())))
+                         .string();
     std::filesystem::remove_all(dir);
     ASSERT_TRUE(engine::DownloadCache::Write(dir, "http://a/x.png", std::string("\n\0bytes", 7)));
     EXPECT_EQ(engine::DownloadCache::Read(dir, "http://a/x.png"), std::string("\n\0bytes", 7));
