@@ -750,7 +750,7 @@ def build_box(box_id):
     s = Svg(W, H)
     D.shadow(s, CX, GROUND, 46, 7)
     if k["stars"]:
-        D.rays(s, CX - 6, GROUND - 40, 20, 74, 12, P.BRASS_PALE, 0.35)
+        D.rays(s, CX - 6, GROUND - 52, 20, 58, 12, P.BRASS_PALE, 0.35)
     D.crate(s, CX - 6, GROUND, 72, 66, k["wood"], k["wood_light"], k["band"], k["band_light"],
             gem_colour=k["gem"], stars=k["stars"])
     if box_id != -2:

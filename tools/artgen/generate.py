@@ -17,19 +17,30 @@ sys.path.insert(0, HERE)
 import icons  # noqa: E402
 import ui  # noqa: E402
 import buildings  # noqa: E402
+import board  # noqa: E402
+import scenes  # noqa: E402
+import slot  # noqa: E402
+import events  # noqa: E402
+import login  # noqa: E402
 
-MODULES = [ui, icons, buildings]
+MODULES = [ui, icons, buildings, board, scenes, slot, events, login]
 
 
 def all_pictures():
     seen = {}
+    spills = []
     for m in MODULES:
         for name, svg in m.pictures():
             if name in seen:
                 raise SystemExit("picture %s is made twice (%s and %s)" %
                                  (name, seen[name], m.__name__))
             seen[name] = m.__name__
+            if svg.overflow() > 1.0:
+                spills.append("%s spills %.1f units over its %gx%g canvas" %
+                              (name, svg.overflow(), svg.w, svg.h))
             yield name, svg.render()
+    if spills:
+        raise SystemExit("pictures drawn outside their canvas:\n  " + "\n  ".join(spills))
 
 
 def main():

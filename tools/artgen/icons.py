@@ -233,8 +233,8 @@ def avatar(female):
     hair = P.WOOD_DARK if female else P.INK_SOFT
     # Shoulders and coat.
     coat = P.MOSS if female else P.BRASS_DARK
-    s.path(str(Path().M(16, 92).C(18, 72, 34, 66, 50, 66).C(66, 66, 82, 72, 84, 92)
-               .A(47, 47, 0, 0, 1, 16, 92).Z()), fill=coat, stroke=P.INK, sw=3)
+    s.path(str(Path().M(14, 82).C(18, 70, 34, 66, 50, 66).C(66, 66, 82, 70, 86, 82)
+               .A(47, 47, 0, 0, 1, 14, 82).Z()), fill=coat, stroke=P.INK, sw=3)
     s.polygon([(42, 67), (50, 80), (58, 67)], fill=P.CREAM_LIGHT, stroke=P.INK, sw=2)
     if female:
         s.path(str(Path().M(26, 62).C(18, 30, 30, 16, 50, 16).C(70, 16, 82, 30, 74, 62).Z()),

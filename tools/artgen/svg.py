@@ -124,6 +124,13 @@ def _arc_points(x0, y0, rx, ry, large, sweep, x1, y1, n=12):
             for i in range(1, n + 1)]
 
 
+def _bezier(ctrl, t):
+    pts_ = list(ctrl)
+    while len(pts_) > 1:
+        pts_ = [(a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t) for a, b in zip(pts_, pts_[1:])]
+    return pts_[0]
+
+
 def path_points(d):
     """The points that bound a path written by `Path` (absolute commands only)."""
     toks = re.findall(r"[MLQCAZ]|-?[0-9.]+(?:e-?[0-9]+)?", d)
@@ -147,10 +154,13 @@ def path_points(d):
             out += _arc_points(cur[0], cur[1], vals[0], vals[1], int(vals[3]), int(vals[4]),
                                vals[5], vals[6])
             cur = (vals[5], vals[6])
+        elif cmd in ("Q", "C"):
+            ctrl = [cur] + list(zip(vals[0::2], vals[1::2]))
+            out += [_bezier(ctrl, j / 16.0) for j in range(1, 17)]
+            cur = ctrl[-1]
         else:
-            pts_ = list(zip(vals[0::2], vals[1::2]))
-            out += pts_
-            cur = pts_[-1]
+            cur = (vals[0], vals[1])
+            out.append(cur)
             if cmd == "M":
                 start = cur
     return out
@@ -160,11 +170,13 @@ class Svg:
     """One picture: a canvas of `w` × `h` UI units (also its viewBox).
 
     It keeps the bounding box of what is drawn (`bounds`), so the generator can refuse a
-    picture that spills over its canvas.
+    picture that spills over its canvas, unless it is a full-bleed picture (`bleed`) whose
+    shapes run off the edges on purpose.
     """
 
-    def __init__(self, w, h):
+    def __init__(self, w, h, bleed=False):
         self.w, self.h = w, h
+        self.bleed = bleed
         self.defs = []
         self.body = []
         self._ids = 0
@@ -316,7 +328,7 @@ class Svg:
 
     def overflow(self):
         """How far the drawing reaches beyond the canvas, in units (0 when it fits)."""
-        if self.bounds is None:
+        if self.bounds is None or self.bleed:
             return 0.0
         x0, y0, x1, y1 = self.bounds
         return max(0.0, -x0, -y0, x1 - self.w, y1 - self.h)

@@ -174,7 +174,7 @@ def red_point():
 def panel_bg():
     """Backing of full-screen panels: warm paper, tall enough for the tallest phones."""
     w, h = 720, 1560
-    s = Svg(w, h)
+    s = Svg(w, h, bleed=True)
     s.rect(0, 0, w, h, fill=s.linear([(0, P.CREAM_LIGHT), (1, P.CREAM_DARK)]))
     for i in range(-4, 14):
         x = i * 120
