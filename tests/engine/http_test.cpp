@@ -143,9 +143,10 @@ class HttpTest : public ::testing::Test {
             for (int i = 0; i < 500 && !stopping_; ++i) std::this_thread::sleep_for(10ms);
             res.set_content("late", "text/plain");
         });
-        // Starts an answer and never finishes it.
+        // Starts an answer and never finishes it (a type that is sent uncompressed, so the first
+        // byte really leaves).
         server_.Get("/endless", [this](const httplib::Request&, httplib::Response& res) {
-            res.set_chunked_content_provider("text/plain",
+            res.set_chunked_content_provider("application/octet-stream",
                                              [this](size_t offset, httplib::DataSink& sink) {
                                                  if (offset == 0) sink.write("x", 1);
                                                  std::this_thread::sleep_for(10ms);
