@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/resources/Files.h"
 
 namespace engine {
 
@@ -30,16 +30,15 @@ std::string DownloadCache::PathFor(const std::string& dir, std::string_view url)
 }
 
 std::optional<std::string> DownloadCache::Read(const std::string& dir, std::string_view url) {
-    std::ifstream in(PathFor(dir, url), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+    std::optional<std::string> file = ReadFileText(PathFor(dir, url));
+    if (!file) return std::nullopt;
+    std::string& content = *file;
     const size_t newline = content.find('\n');
     if (newline == std::string::npos || std::string_view(content).substr(0, newline) != url) {
         return std::nullopt;
     }
     content.erase(0, newline + 1);
-    return content;
+    return file;
 }
 
 bool DownloadCache::Write(const std::string& dir, std::string_view url, std::string_view bytes) {
