@@ -95,10 +95,10 @@ private:
     Track* FindTrack(int track);
     const Track* FindTrack(int track) const;
     void Evaluate(Track& t);
+    void ResolveTargets(Track& t);
 
     std::map<std::string, AnimationClip, std::less<>> clips_;
     std::vector<Track> tracks_;
-    bool registered_ = false;
 };
 
 }  // namespace engine

@@ -60,7 +60,6 @@ private:
     float Random01();
     std::vector<Particle> particles_;
     uint32_t rng_ = 0x9e3779b9u;
-    bool registered_ = false;
 };
 
 }  // namespace engine

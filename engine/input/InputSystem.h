@@ -42,21 +42,26 @@ public:
     // The topmost node that takes the pointer at a world point; nullptr when none does.
     Node* Raycast(Vec2 world) const;
 
-    // The nearest active component at or above `node` that handles `kind` (skipping handlers
-    // inside non-interactable canvas groups); nullptr when none does.
-    static PointerHandler* FindHandler(Node* node, PointerEventKind kind, Node** handlerNode);
+    // The nearest active component at or above `node` handling any of the kinds in `mask`
+    // (handlers inside a non-interactable canvas group are skipped); nullptr when none does.
+    static PointerHandler* FindHandler(Node* node, uint32_t mask, Component** component = nullptr);
 
 private:
     struct Target {
         NodeRef node;
         PointerHandler* handler = nullptr;
         Component* component = nullptr;
-        PointerHandler* Get() const;  // nullptr once the node or the component is gone
+        // The handler, or nullptr once its node or component is gone or inactive.
+        PointerHandler* Get() const;
+        bool Same(const Target& o) const { return component != nullptr && component == o.component; }
     };
 
-    Target Resolve(Node* from, PointerEventKind kind) const;
+    Target Resolve(Node* from, uint32_t mask) const;
     PointerEvent MakeEvent(Node* hit) const;
+    void Move(Vec2 world, Node* hit);
     void UpdateHover(Node* hit);
+    static void SendToNode(Node& node, PointerEventKind kind, const PointerEvent& e);
+    static bool TapLink(Node* hit, Vec2 world);
 
     Node* root_;
     float dragThresholdPx_ = 10;
@@ -72,8 +77,9 @@ private:
     Target press_;  // took the down (or, without a down handler, the click handler)
     Target click_;  // the click handler found at the down
     Target drag_;   // handles the drag
-    std::vector<NodeRef> hovered_;      // the hovered node and its ancestors, innermost first
-    std::vector<Node*> newHover_;       // reused scratch list
+    std::vector<NodeRef> hovered_;  // the hovered node and its ancestors, innermost first
+    std::vector<Node*> newHover_;   // reused scratch lists
+    std::vector<Node*> oldHover_;
 };
 
 }  // namespace engine

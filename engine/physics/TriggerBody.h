@@ -77,7 +77,6 @@ private:
 
     uint64_t id_;
     std::vector<Contact> contacts_;
-    bool registered_ = false;
 };
 
 }  // namespace engine

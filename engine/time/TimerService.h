@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -47,6 +48,7 @@ private:
         Callback fn;
         double due = 0;
         double interval = 0;
+        uint64_t order = 0;  // start order: ties of equal due times run in it
         uint32_t generation = 0;
         bool repeat = false;
         bool unscaled = false;
@@ -64,10 +66,13 @@ private:
     void Free(size_t slot);
     double Base(const Timer& t) const { return t.unscaled ? unscaledNow_ : scaledNow_; }
 
-    std::vector<Timer> timers_;
+    // A deque keeps each timer in place while callbacks start new ones; slots freed during Update
+    // are reused only after it, so a running callback is never overwritten.
+    std::deque<Timer> timers_;
     std::vector<uint32_t> freeSlots_;
+    std::vector<uint32_t> freedDuringUpdate_;
+    bool updating_ = false;
     std::vector<Due> due_;  // reused every Update
-    std::vector<uint64_t> startOrder_;
     double scaledNow_ = 0;
     double unscaledNow_ = 0;
     uint64_t nextOrder_ = 0;

@@ -68,9 +68,10 @@ public:
 
 private:
     friend class TweenService;
-    Tween(TweenService* service, uint32_t slot, uint32_t generation)
-        : service_(service), slot_(slot), generation_(generation) {}
+    Tween(TweenService* service, uint64_t serial, uint32_t slot, uint32_t generation)
+        : service_(service), serial_(serial), slot_(slot), generation_(generation) {}
     TweenService* service_ = nullptr;
+    uint64_t serial_ = 0;  // tells a service from a later one at the same address
     uint32_t slot_ = 0;
     uint32_t generation_ = 0;
 };

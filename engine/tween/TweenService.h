@@ -73,28 +73,41 @@ private:
     friend class Tween;
     struct Data;
     struct Item;
+    struct Running {
+        uint32_t slot;
+        uint32_t generation;
+    };
 
+    static Data* Resolve(TweenService* service, uint64_t serial, uint32_t slot,
+                         uint32_t generation);
     Data* Get(uint32_t slot, uint32_t generation);
     const Data* Get(uint32_t slot, uint32_t generation) const;
     Tween Create(TweenProperty property, Node* node, float duration);
     void Attach(Data& sequence, Tween child, float at, bool join);
+    void AttachCallback(Data& sequence, float at, std::function<void()> fn);
+    // Ends a tween: with `complete` it first jumps to its end and runs its callbacks.
     void Kill(Data& d, bool complete);
-    void Release(uint32_t slot);
-    // Advances a tween by dt; false once it has finished (completed or ended quietly).
-    bool Advance(Data& d, float dt);
+    void Release(Data& d);
+    // Moves a tween to its `elapsed` time and applies its values; true once it has reached its end.
+    bool Evaluate(Data& d);
     void Start(Data& d);
-    void Apply(Data& d, float localTime);
     void ApplyProgress(Data& d, float eased);
-    void ApplySequence(Data& d, float from, float to, bool forward);
-    void Finish(Data& d);
+    void ApplySequence(Data& d, float to, bool forward);
+    void ResetLoop(Data& d);
     bool TargetGone(const Data& d) const;
-    static float TotalLength(const Data& d);
-    int KillMatching(const std::function<bool(const Data&)>& match, bool complete);
+    static float Length(const Data& d, bool asChild);
+    template <typename Match>
+    int KillMatching(Match match, bool complete);
 
     std::vector<std::unique_ptr<Data>> slots_;
     std::vector<uint32_t> free_;
-    std::vector<uint32_t> running_;
-    bool updating_ = false;
+    // Slots freed while callbacks may be running (an Update, a completing Kill) are reused only
+    // once that is over, so a running callback is never overwritten.
+    std::vector<uint32_t> freedWhileBusy_;
+    std::vector<Running> running_;
+    int busy_ = 0;
+    uint64_t serial_;
+    void EndBusy();
 };
 
 }  // namespace engine

@@ -85,8 +85,11 @@ private:
     float velocity_ = 0;  // units per second along the scroll position
     bool dragging_ = false;
     float dragVelocity_ = 0;
+    float pendingDrag_ = 0;  // drag movement since the last Step
+    bool laying_ = false;    // inside Layout (a fill callback may ask for another)
+    bool relayout_ = false;
+    bool refillAgain_ = false;
     std::vector<Item> items_;
-    bool registered_ = false;
 };
 
 }  // namespace engine
