@@ -6,7 +6,9 @@
 #include "engine/app/App.h"
 #include "engine/app/Platform.h"
 #include "engine/core/Node.h"
+#include "engine/render/SdlPlatform.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/SdlWindow.h"
 
 namespace brassmoor {
 
@@ -28,17 +30,39 @@ std::optional<engine::IntSize> ParseWindowSize(const std::string& text) {
     return engine::IntSize{w, h};
 }
 
-std::unique_ptr<engine::App> CreateApp(const LaunchOptions& options) {
+Runtime::Runtime() = default;
+Runtime::Runtime(Runtime&&) noexcept = default;
+Runtime::~Runtime() { app.reset(); }
+
+Runtime CreateRuntime(const LaunchOptions& options) {
+    Runtime rt;
     const std::optional<engine::IntSize> size = ParseWindowSize(options.window);
     if (options.headless) {
         const engine::IntSize px = size.value_or(kDefaultHeadless);
         auto renderer = engine::SdlRenderer::Headless(px.w, px.h);
         if (!renderer) std::fprintf(stderr, "brassmoor: no software renderer; drawing nothing\n");
-        return std::make_unique<engine::App>(std::make_unique<engine::HeadlessPlatform>(px),
-                                             std::move(renderer));
+        rt.app = std::make_unique<engine::App>(std::make_unique<engine::HeadlessPlatform>(px),
+                                               std::move(renderer));
+        return rt;
     }
-    std::fprintf(stderr, "brassmoor: the window is not available yet; use --headless\n");
-    return nullptr;
+    engine::SdlWindow::Options wo;
+    if (size) {
+        wo.width = size->w;
+        wo.height = size->h;
+    }
+    rt.window = engine::SdlWindow::Open(wo);
+    if (!rt.window) {
+        std::fprintf(stderr, "brassmoor: cannot open a window (no display?); try --headless\n");
+        return rt;
+    }
+    auto renderer = engine::SdlRenderer::ForWindow(*rt.window);
+    if (!renderer) {
+        std::fprintf(stderr, "brassmoor: cannot draw into the window\n");
+        return rt;
+    }
+    rt.app = std::make_unique<engine::App>(std::make_unique<engine::SdlPlatform>(*rt.window),
+                                           std::move(renderer));
+    return rt;
 }
 
 void StartGame(engine::App& app, const LaunchOptions& options) {

@@ -8,6 +8,7 @@
 
 namespace engine {
 class App;
+class SdlWindow;
 }
 
 namespace brassmoor {
@@ -23,9 +24,18 @@ struct LaunchOptions {
 // "540x960" → {540, 960}; nullopt for anything else (sizes from 64 to 8192).
 std::optional<engine::IntSize> ParseWindowSize(const std::string& text);
 
-// The frame loop with a window, or headless with a software renderer; nullptr (after a message
-// on standard error) when the window cannot be opened.
-std::unique_ptr<engine::App> CreateApp(const LaunchOptions& options);
+// The frame loop and, unless headless, the window it draws into (the window outlives the loop).
+struct Runtime {
+    std::unique_ptr<engine::SdlWindow> window;
+    std::unique_ptr<engine::App> app;
+    Runtime();
+    Runtime(Runtime&&) noexcept;
+    ~Runtime();
+};
+
+// The frame loop with a window, or headless with a software renderer; a runtime without an app
+// (after a message on standard error) when the window cannot be opened.
+Runtime CreateRuntime(const LaunchOptions& options);
 
 // Builds the game's scene under the App's root.
 void StartGame(engine::App& app, const LaunchOptions& options);

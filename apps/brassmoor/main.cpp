@@ -31,13 +31,13 @@ int main(int argc, char** argv) {
     CLI11_PARSE(cli, argc, argv);
 
     engine::Log::SetDebug(options.debug);
-    std::unique_ptr<engine::App> app = brassmoor::CreateApp(options);
-    if (!app) return 1;
-    brassmoor::StartGame(*app, options);
+    brassmoor::Runtime runtime = brassmoor::CreateRuntime(options);
+    if (!runtime.app) return 1;
+    brassmoor::StartGame(*runtime.app, options);
 
     if (options.automation) {
-        engine::Driver driver(*app);
+        engine::Driver driver(*runtime.app);
         return driver.RunStdio(std::cin, std::cout);
     }
-    return app->Run();
+    return runtime.app->Run();
 }
