@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -40,7 +42,8 @@ class ConfigManagerTest : public ::testing::Test {
         savedRoots_ = engine::Resources::Instance().Roots();
         root_ = fs::temp_directory_path() /
                 ("brassmoor_config_" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                 "_" + std::to_string(::getpid()));
         fs::remove_all(root_);
         fs::create_directories(root_ / "Config");
         LoggedLines().clear();

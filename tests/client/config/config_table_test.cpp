@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -140,8 +142,7 @@ TEST(ConfigTables, ListsByMapKeepTableOrder) {
 
 TEST(ConfigTables, LoadDirectoryReadsEachFileAndReportsMissingOnes) {
     const auto dir =
-        std::filesystem::temp_directory_path() /
-        ("brassmoor_tables_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        std::filesystem::temp_directory_path() / ("brassmoor_tables_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const auto write = [&](const std::string& name, const std::vector<uint8_t>& bytes) {
         std::ofstream out(dir / name, std::ios::binary);
