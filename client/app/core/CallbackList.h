@@ -44,6 +44,12 @@ class CallbackList<void(Args...)> {
     size_t Size() const { return items_.size(); }
     void Clear() { items_.clear(); }
     const std::vector<Entry>& Entries() const { return items_; }
+    // Hands every entry over to `out` (emptied first) and leaves the list empty. Both keep their
+    // buffers, so taking the entries every frame allocates nothing.
+    void MoveEntriesTo(std::vector<Entry>& out) {
+        out.clear();
+        items_.swap(out);
+    }
 
     void Invoke(Args... args) {
         if (items_.empty()) return;

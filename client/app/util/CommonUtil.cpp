@@ -5,11 +5,13 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <random>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/time/DeviceClock.h"
 
 extern char** environ;
 
@@ -59,6 +61,28 @@ std::string CommonUtil::GetTime(int64_t seconds) {
     if (seconds >= 86400) return fmt::format("{} days ago", seconds / 86400);
     if (seconds >= 3600) return fmt::format("{} hours ago", seconds / 3600);
     return fmt::format("{} minutes ago", seconds / 60);
+}
+
+int64_t CommonUtil::GetTimeStamp() {
+    // nearbyint follows the default rounding mode: to nearest, ties to even.
+    return static_cast<int64_t>(std::nearbyint(engine::DeviceClock::Instance().Now()));
+}
+
+template <typename T>
+static bool ParseWhole(std::string_view text, T& out) {
+    T value{};
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end) return false;
+    out = value;
+    return true;
+}
+
+bool CommonUtil::ParseInt(std::string_view text, int32_t& out) {
+    return ParseWhole(text, out);
+}
+bool CommonUtil::ParseInt(std::string_view text, int64_t& out) {
+    return ParseWhole(text, out);
 }
 
 float CommonUtil::GetRandomNum(float min, float max) {

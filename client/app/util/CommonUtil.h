@@ -52,6 +52,11 @@ struct CommonUtil {
     // Answers whether the opener was started.
     static bool OpenURL(std::string_view url);
 
+    // Parses a whole decimal integer (an optional "-" and digits, nothing else); false, with
+    // `out` untouched, on anything else or on overflow.
+    static bool ParseInt(std::string_view text, int32_t& out);
+    static bool ParseInt(std::string_view text, int64_t& out);
+
     // The picture of a message kind (1 steal, 2 rob, 3 defence, 4 rubbish, 5 cleaned, 6 healed).
     static std::string_view GetMessageIconName(int type);
 };

@@ -1,0 +1,14 @@
+// The panel class of every ModuleType. A subsystem that builds a panel adds its line here; a
+// ModuleType without a line cannot be shown (ModuleManager logs it).
+#include "client/app/dialogs/AlertPanel.h"
+#include "client/app/dialogs/LoadingPanel.h"
+#include "client/app/modules/ModuleManager.h"
+
+namespace client {
+
+void RegisterPanels(ModuleManager& manager) {
+    manager.RegisterPanel<AlertPanel>(ModuleType::AlertPanel);
+    manager.RegisterPanel<LoadingPanel>(ModuleType::LoadingPanel);
+}
+
+}  // namespace client
