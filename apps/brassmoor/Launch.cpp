@@ -6,6 +6,7 @@
 #include "engine/app/App.h"
 #include "engine/app/Platform.h"
 #include "engine/core/Node.h"
+#include "engine/resources/Resources.h"
 #include "engine/render/SdlPlatform.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SdlWindow.h"
@@ -66,10 +67,21 @@ Runtime CreateRuntime(const LaunchOptions& options) {
 }
 
 void StartGame(engine::App& app, const LaunchOptions& options) {
+    if (!options.assetRoots.empty()) {
+        std::vector<std::string> roots = options.assetRoots;
+        for (const std::string& r : engine::Resources::Instance().Roots()) roots.push_back(r);
+        engine::Resources::Instance().SetRoots(std::move(roots));
+    }
     // The panel root; the game's panels are its children.
     engine::Node* canvas = app.Root().CreateChild("UICanvas");
     canvas->SetStretch(true, true);
     canvas->SetSize({0, 0});
+    if (!options.showTemplate.empty()) {
+        std::unique_ptr<engine::Node> shown =
+            engine::Resources::Instance().Instantiate(options.showTemplate);
+        if (shown) canvas->AddChild(std::move(shown));
+        else std::fprintf(stderr, "brassmoor: no template %s\n", options.showTemplate.c_str());
+    }
 }
 
 }  // namespace brassmoor

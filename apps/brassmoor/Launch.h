@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -19,6 +20,10 @@ struct LaunchOptions {
     bool debug = false;
     std::string dataDir;  // empty: the default data directory
     std::string window;   // "WxH"; empty: the default size
+    // Development: show this template instead of the game, with extra asset folders searched
+    // first (art review, and the automation driver's own tests).
+    std::string showTemplate;
+    std::vector<std::string> assetRoots;
 };
 
 // "540x960" → {540, 960}; nullopt for anything else (sizes from 64 to 8192).

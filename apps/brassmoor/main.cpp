@@ -28,6 +28,10 @@ int main(int argc, char** argv) {
                                                               : std::string{"expected WxH, e.g. 540x960"};
         });
     cli.add_flag("--debug", options.debug, "write the diagnostic log to standard error");
+    cli.add_option("--template", options.showTemplate,
+                   "development: show this template (e.g. UI/AlertPanel) instead of the game");
+    cli.add_option("--asset-root", options.assetRoots,
+                   "development: an extra asset folder, searched before the game's own");
     CLI11_PARSE(cli, argc, argv);
 
     engine::Log::SetDebug(options.debug);
