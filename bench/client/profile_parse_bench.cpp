@@ -110,5 +110,3 @@ void BM_WriteFullProfile(benchmark::State& state) {
 BENCHMARK(BM_WriteFullProfile)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();
