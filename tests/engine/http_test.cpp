@@ -171,6 +171,9 @@ class HttpTest : public ::testing::Test {
         port_ = server_.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port_, 0);
         thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // stop() is a no-op until the server runs: a fast test would otherwise hang in TearDown.
+        for (int i = 0; i < 5000 && !server_.is_running(); ++i) std::this_thread::sleep_for(1ms);
+        ASSERT_TRUE(server_.is_running());
     }
 
     void TearDown() override {
