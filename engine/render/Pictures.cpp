@@ -59,6 +59,11 @@ void Pictures::Clear() {
     ++generation_;
 }
 
+uint64_t Pictures::Generation() {
+    WatchResources();
+    return generation_;
+}
+
 void Pictures::WatchResources() {
     const uint64_t g = Resources::Instance().Generation();
     if (g == resourcesGeneration_) return;

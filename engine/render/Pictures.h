@@ -31,8 +31,9 @@ public:
 
     // How many rasters of this picture are cached (its native-size one included).
     size_t RasterCount(std::string_view path) const;
-    // Changes whenever cached surfaces are freed; renderers drop their textures then.
-    uint64_t Generation() const { return generation_; }
+    // Changes whenever cached surfaces are freed (after Resources' caches were cleared, too);
+    // renderers drop their textures then.
+    uint64_t Generation();
     void Clear();
 
     // The raster scale used for a wanted scale: the next step of 2^(1/4) at or above it.

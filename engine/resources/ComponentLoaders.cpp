@@ -1,8 +1,17 @@
 // Template loaders of the engine's component kinds (keys: docs/templates.md).
+#include <nlohmann/json.hpp>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/ParticleBurst.h"
 #include "engine/core/Node.h"
+#include "engine/physics/TriggerBody.h"
 #include "engine/resources/ComponentFactory.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollList.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 
 namespace engine {
 
@@ -52,11 +61,99 @@ void LoadText(Node& node, ComponentFields& f) {
     node.AttachComponent(std::move(text));
 }
 
+void LoadButton(Node& node, ComponentFields& f) {
+    auto button = std::make_unique<Button>();
+    f.Get("interactable", button->interactable);
+    f.GetEnum("transition", button->transition,
+              {{"scale", Button::Transition::Scale},
+               {"tint", Button::Transition::Tint},
+               {"none", Button::Transition::None}});
+    node.AttachComponent(std::move(button));
+}
+
+void LoadToggle(Node& node, ComponentFields& f) {
+    auto toggle = std::make_unique<Toggle>();
+    bool isOn = false;
+    f.Get("isOn", isOn);
+    f.Get("group", toggle->group);
+    f.Get("interactable", toggle->interactable);
+    auto* attached = static_cast<Toggle*>(node.AttachComponent(std::move(toggle)));
+    // Set once attached: turning one on reaches the other toggles of its group.
+    if (isOn) attached->SetIsOn(true, false);
+}
+
+void LoadScrollList(Node& node, ComponentFields& f) {
+    auto list = std::make_unique<ScrollList>();
+    f.GetEnum("direction", list->direction,
+              {{"vertical", ScrollList::Direction::Vertical},
+               {"horizontal", ScrollList::Direction::Horizontal}});
+    f.Get("item", list->itemTemplate);
+    f.Get("spacing", list->spacing);
+    f.Get("padding", list->padding);
+    node.AttachComponent(std::move(list));
+}
+
+void LoadCanvasGroup(Node& node, ComponentFields& f) {
+    auto group = std::make_unique<CanvasGroup>();
+    f.Get("alpha", group->alpha);
+    f.Get("blocksRaycasts", group->blocksRaycasts);
+    f.Get("interactable", group->interactable);
+    node.AttachComponent(std::move(group));
+}
+
+void LoadTriggerBody(Node& node, ComponentFields& f) {
+    auto body = std::make_unique<TriggerBody>();
+    f.Get("tag", body->tag);
+    if (f.Has("size")) {
+        Vec2 size{};
+        f.Get("size", size);
+        body->size = size;
+    }
+    f.Get("offset", body->offset);
+    node.AttachComponent(std::move(body));
+}
+
+void LoadAnimator(Node& node, ComponentFields& f) {
+    auto animator = std::make_unique<Animator>();
+    if (const nlohmann::json* clips = f.Raw("clips")) {
+        std::string error;
+        if (!animator->AddClipsFromJson(*clips, &error)) f.Fail("clips", error);
+    }
+    f.Get("autoPlay", animator->autoPlay);
+    f.Get("autoPlayLoop", animator->autoPlayLoop);
+    f.Get("speed", animator->speed);
+    node.AttachComponent(std::move(animator));
+}
+
+void LoadParticleBurst(Node& node, ComponentFields& f) {
+    auto burst = std::make_unique<ParticleBurst>();
+    f.Get("picture", burst->picture);
+    f.Get("count", burst->count);
+    f.Get("lifetime", burst->lifetime);
+    f.Get("speed", burst->speed);
+    f.Get("spread", burst->spread);
+    f.Get("direction", burst->direction);
+    f.Get("gravity", burst->gravity);
+    f.Get("startScale", burst->startScale);
+    f.Get("endScale", burst->endScale);
+    f.Get("particleSize", burst->particleSize);
+    f.Get("fadeOut", burst->fadeOut);
+    if (burst->count < 0) f.Fail("count", "expected a count of 0 or more");
+    node.AttachComponent(std::move(burst));
+}
+
 }  // namespace
 
 void RegisterEngineComponentLoaders(ComponentFactory& factory) {
     factory.Register("Image", LoadImage);
     factory.Register("Text", LoadText);
+    factory.Register("Button", LoadButton);
+    factory.Register("Toggle", LoadToggle);
+    factory.Register("ScrollList", LoadScrollList);
+    factory.Register("CanvasGroup", LoadCanvasGroup);
+    factory.Register("TriggerBody", LoadTriggerBody);
+    factory.Register("Animator", LoadAnimator);
+    factory.Register("ParticleBurst", LoadParticleBurst);
 }
 
 }  // namespace engine
