@@ -6,6 +6,7 @@
 #include "engine/app/App.h"
 #include "engine/app/Platform.h"
 #include "engine/core/Node.h"
+#include "engine/net/HttpClient.h"
 #include "engine/resources/Resources.h"
 #include "engine/render/SdlPlatform.h"
 #include "engine/render/SdlRenderer.h"
@@ -72,6 +73,7 @@ void StartGame(engine::App& app, const LaunchOptions& options) {
         for (const std::string& r : engine::Resources::Instance().Roots()) roots.push_back(r);
         engine::Resources::Instance().SetRoots(std::move(roots));
     }
+    engine::HttpClient::Instance().AttachTo(app.Hooks());
     // The panel root; the game's panels are its children.
     engine::Node* canvas = app.Root().CreateChild("UICanvas");
     canvas->SetStretch(true, true);
