@@ -142,16 +142,17 @@ void Animator::Evaluate(Track& t) {
     const auto& curves = t.clip->curves;
     for (size_t i = 0; i < curves.size() && i < t.targets.size(); ++i) {
         const auto& curve = curves[i];
+        const float time = static_cast<float>(t.time);
         Node* n = t.targets[i].Get();
         if (n == nullptr || curve.keys.empty()) continue;
         switch (curve.property) {
-            case AnimationClip::Property::Position: n->SetPosition(Sample(curve, t.time)); break;
-            case AnimationClip::Property::Scale: n->SetScale(Sample(curve, t.time)); break;
-            case AnimationClip::Property::Rotation: n->SetRotation(Sample(curve, t.time).x); break;
-            case AnimationClip::Property::Opacity: WriteAlpha(*n, Sample(curve, t.time).x); break;
+            case AnimationClip::Property::Position: n->SetPosition(Sample(curve, time)); break;
+            case AnimationClip::Property::Scale: n->SetScale(Sample(curve, time)); break;
+            case AnimationClip::Property::Rotation: n->SetRotation(Sample(curve, time).x); break;
+            case AnimationClip::Property::Opacity: WriteAlpha(*n, Sample(curve, time).x); break;
             case AnimationClip::Property::Picture: {
                 auto* img = n->GetComponent<Image>();
-                const std::string& pic = PictureAt(curve, t.time);
+                const std::string& pic = PictureAt(curve, time);
                 if (img != nullptr && img->picture != pic) img->picture = pic;
                 break;
             }
@@ -169,7 +170,7 @@ void Animator::Step(float dt) {
         if (t.time >= len) {
             ended = true;
             if (t.loop && len > 0) {
-                t.time = std::fmod(t.time, len);
+                t.time = std::fmod(t.time, double(len));
             } else {
                 t.time = len;
                 t.playing = false;

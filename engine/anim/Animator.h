@@ -87,7 +87,7 @@ private:
         int index = 0;
         std::string clipName;
         const AnimationClip* clip = nullptr;
-        float time = 0;
+        double time = 0;  // double: frame times add up without drift
         bool loop = false;
         bool playing = false;
         std::vector<NodeRef> targets;  // one per curve

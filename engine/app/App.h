@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/app/Platform.h"
+#include "engine/app/Renderer.h"
 #include "engine/core/Hooks.h"
 #include "engine/core/Math.h"
 #include "engine/input/InputEvent.h"
@@ -13,8 +15,6 @@ class DeviceClock;
 class GameClock;
 class InputSystem;
 class Node;
-class Platform;
-class Renderer;
 class TimerService;
 class TweenService;
 

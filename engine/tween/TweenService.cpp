@@ -42,7 +42,9 @@ struct TweenService::Data {
     CallbackKey id;
     bool hasId = false;
 
-    float elapsed = 0;  // since creation (or, for a child, since its place in the sequence)
+    // Since creation (or, for a child, since its place in the sequence). Double, so that frame
+    // times add up without drift: a 0.5 s tween ends on the 30th frame of 1/60 s.
+    double elapsed = 0;
 
     // Sequences.
     std::vector<Item> items;
@@ -402,8 +404,8 @@ bool TweenService::Evaluate(Data& d) {
         Start(d);
     }
     const float len = d.duration;
-    const float total = d.loops < 0 ? (d.owned ? len : kForever) : len * static_cast<float>(d.loops);
-    const float t = d.elapsed - d.delay;
+    const double total = d.loops < 0 ? (d.owned ? len : kForever) : double(len) * d.loops;
+    const double t = d.elapsed - d.delay;
     const bool finished = t >= total;
 
     int loop = 0;
@@ -413,7 +415,7 @@ bool TweenService::Evaluate(Data& d) {
             loop = d.loops < 0 ? 0 : d.loops - 1;
         } else {
             loop = static_cast<int>(std::floor(t / len));
-            local = t - static_cast<float>(loop) * len;
+            local = static_cast<float>(t - double(loop) * len);
         }
     }
     const bool backward = d.loopType == LoopType::Yoyo && (loop % 2) == 1;
@@ -467,7 +469,7 @@ void TweenService::ApplySequence(Data& d, float to, bool forward) {
             continue;
         }
         if (to >= item.at) {
-            c->elapsed = to - item.at;
+            c->elapsed = double(to) - item.at;
         } else if (c->started) {
             c->elapsed = c->delay;  // before its place: back to its start value
         } else {
@@ -504,8 +506,7 @@ void TweenService::Kill(Data& d, bool complete) {
     }
     ++busy_;
     const uint32_t generation = d.generation;
-    const float len = d.loops < 0 ? d.duration : d.duration * static_cast<float>(d.loops);
-    d.elapsed = d.delay + len;
+    d.elapsed = d.delay + (d.loops < 0 ? double(d.duration) : double(d.duration) * d.loops);
     if (!TargetGone(d)) Evaluate(d);
     if (d.alive && d.generation == generation) {
         std::function<void()> done = std::move(d.onComplete);

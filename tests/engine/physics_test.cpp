@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/physics/TriggerBody.h"
+#include "support/SceneFixture.h"
+
+namespace engine {
+namespace {
+
+// Records the trigger notices of its node as "<node>+<other tag>" and "<node>-<other tag>".
+class Listener : public Component, public TriggerListener {
+public:
+    explicit Listener(std::vector<std::string>* log) : log_(log) {}
+    std::string_view TypeName() const override { return "Listener"; }
+    std::unique_ptr<Component> Clone() const override { return nullptr; }
+    void OnTriggerEnter(const TriggerContact& c) override { Note('+', c); }
+    void OnTriggerExit(const TriggerContact& c) override { Note('-', c); }
+    std::vector<const TriggerBody*> exitOthers;
+
+private:
+    void Note(char sign, const TriggerContact& c) {
+        log_->push_back(GetNode()->Name() + sign + *c.otherTag);
+        if (sign == '-') exitOthers.push_back(c.other);
+    }
+    std::vector<std::string>* log_;
+};
+
+class TriggerTest : public test::SceneFixture {
+protected:
+    Node* Body(std::string name, std::string tag, Vec2 pos) {
+        Node* n = root().CreateChild(std::move(name));
+        n->SetPosition(pos);
+        n->SetSize({100, 100});
+        n->AddComponent<TriggerBody>()->tag = std::move(tag);
+        n->AddComponent<Listener>(&log);
+        return n;
+    }
+    std::vector<std::string> log;
+};
+
+TEST_F(TriggerTest, EnterAndExitFireOnceEachOnBothBodies) {
+    Node* dragged = Body("dragged", "BUILD", {-300, 0});
+    Body("target", "BUILD", {0, 0});
+    Body("bin", "DELETE_BTN", {0, 400});
+
+    Frames(2);
+    EXPECT_TRUE(log.empty());
+
+    dragged->SetPosition({-60, 0});  // overlaps the target
+    Frames(3);
+    std::sort(log.begin(), log.end());
+    EXPECT_EQ(log, (std::vector<std::string>{"dragged+BUILD", "target+BUILD"}));
+
+    log.clear();
+    dragged->SetPosition({0, 340});  // leaves the target, touches the bin
+    Frames(3);
+    std::sort(log.begin(), log.end());
+    EXPECT_EQ(log, (std::vector<std::string>{"bin+BUILD", "dragged+DELETE_BTN", "dragged-BUILD",
+                                             "target-BUILD"}));
+    EXPECT_TRUE(dragged->GetComponent<TriggerBody>()->IsTouchingTag("DELETE_BTN"));
+
+    // Edges that only touch do not overlap.
+    log.clear();
+    dragged->SetPosition({0, 500});
+    Frames(1);
+    std::sort(log.begin(), log.end());
+    EXPECT_EQ(log, (std::vector<std::string>{"bin-BUILD", "dragged-DELETE_BTN"}));
+}
+
+TEST_F(TriggerTest, ScaledAndOffsetRectangles) {
+    Node* a = Body("a", "A", {0, 0});
+    Node* b = Body("b", "B", {160, 0});
+    Frames(1);
+    EXPECT_TRUE(log.empty());
+    a->SetScale(1.4f);  // 140 wide: reaches x = 70, b starts at 110
+    Frames(1);
+    EXPECT_TRUE(log.empty());
+    a->GetComponent<TriggerBody>()->offset = {50, 0};
+    Frames(1);
+    EXPECT_EQ(log.size(), 2u);
+    log.clear();
+    b->GetComponent<TriggerBody>()->size = Vec2{10, 10};  // now 155..165: out of reach
+    Frames(1);
+    EXPECT_EQ(log.size(), 2u);
+}
+
+TEST_F(TriggerTest, PartnersHearTheExitOfADeactivatedOrDestroyedBody) {
+    Node* a = Body("a", "A", {0, 0});
+    Node* b = Body("b", "B", {50, 0});
+    Node* c = Body("c", "C", {-50, 0});
+    Frames(1);
+    log.clear();
+
+    b->SetActive(false);
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a-B"}));  // b is inactive: it hears nothing
+
+    log.clear();
+    c->Detach().reset();  // freed between two frames
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a-C"}));
+    auto* listener = a->GetComponent<Listener>();
+    ASSERT_EQ(listener->exitOthers.size(), 2u);
+    EXPECT_NE(listener->exitOthers[0], nullptr);  // b still exists, only inactive
+    EXPECT_EQ(listener->exitOthers[1], nullptr);  // c was freed
+
+    b->SetActive(true);
+    log.clear();
+    Frames(1);
+    std::sort(log.begin(), log.end());
+    EXPECT_EQ(log, (std::vector<std::string>{"a+B", "b+A"}));
+}
+
+}  // namespace
+}  // namespace engine
