@@ -30,6 +30,8 @@ class AppModuleProxy : public IAppModule {
     void SetSiblingIndex(int32_t value) override;
 
     ModuleType GetModuleType() const { return moduleType_; }
+    // The class attached when the panel is created; ignored once it exists.
+    void SetClassType(PanelFactory classType) { classType_ = classType; }
     const std::string& Path() const { return path_; }
     int32_t SiblingIndex() const { return siblingIndex_; }
     // The panel, or nullptr while it has not been created.

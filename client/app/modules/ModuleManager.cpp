@@ -22,6 +22,12 @@ void ModuleManager::Setup() {
         ModuleType::SwitchScenePanel, it != launchClassDic_.end() ? it->second : nullptr));
 }
 
+void ModuleManager::RegisterPanel(ModuleType type, PanelFactory factory) {
+    launchClassDic_[type] = factory;
+    // A handle made before its class was known (the scene switch's) picks it up.
+    if (AppModuleProxy* proxy = ProxyFor(type)) proxy->SetClassType(factory);
+}
+
 AppModuleProxy* ModuleManager::ProxyFor(ModuleType type) const {
     for (const auto& proxy : moduleDictionary_)
         if (proxy->GetModuleType() == type) return proxy.get();

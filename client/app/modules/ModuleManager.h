@@ -36,12 +36,12 @@ class ModuleManager : public EventDispatcher {
     // The panel of `type`, or nullptr while it has not been created.
     AppModule* GetModule(ModuleType type) const;
 
+    // Registers the class attached to `type`'s template (RegisterPanels does it for every panel).
     template <typename Panel>
     void RegisterPanel(ModuleType type) {
-        launchClassDic_[type] = [] {
-            return std::unique_ptr<AppModule>(std::make_unique<Panel>());
-        };
+        RegisterPanel(type, [] { return std::unique_ptr<AppModule>(std::make_unique<Panel>()); });
     }
+    void RegisterPanel(ModuleType type, PanelFactory factory);
 
     // The dispatcher that carries SERVER_RETURN (the request layer's). Panels that wait for their
     // command listen on it; until one is set, such a panel cannot open and says so in the log.

@@ -16,6 +16,9 @@ bool SoundOn() {
 void SoundManager::Setup() {
     engine::Audio& audio = engine::Audio::Instance();
     if (!audio.IsOpen()) audio.Init(false);
+    // Fresh channels: no clip set, nothing playing.
+    if (!musicClip_.empty()) audio.StopMusic();
+    musicClip_.clear();
 }
 
 void SoundManager::PlayMusic(std::string_view name) {

@@ -18,6 +18,7 @@
 #include "engine/core/Node.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/DeviceClock.h"
+#include "engine/ui/Text.h"
 
 namespace client::test {
 
@@ -49,6 +50,9 @@ class ShellFixture : public ::testing::Test {
 
     void TearDown() override {
         app_.reset();
+        ModuleManager::Instance().SetServerReturnDispatcher(nullptr);
+        ModuleManager::Instance().RemoveAllEventListender();
+        ModuleManager::Instance().Setup();
         engine::DeviceClock::Instance().Reset();
         engine::Resources::Instance().SetRoots(
             {BRASSMOOR_ASSETS_GENERATED, BRASSMOOR_ASSETS_SOURCE});
