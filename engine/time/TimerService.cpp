@@ -37,6 +37,8 @@ void TimerService::Start(CallbackKey key, float delay, Callback fn, bool repeat,
     t.alive = true;
     ++t.generation;
     ++live_;
+    // Room for every timer falling due in one frame, so Update never allocates.
+    due_.reserve(timers_.size());
 }
 
 int TimerService::Find(CallbackKey key) const {
