@@ -143,10 +143,6 @@ TEST(TextTest, AlignmentPlacesLinesInTheBox) {
     Node node("t");
     Text* t = MakeText(node, "hi");
     const Vec2 box{300, 100};
-    struct Case {
-        Text::HAlign h;
-        Text::VAlign v;
-    };
     std::set<std::pair<float, float>> seen;
     for (auto h : {Text::HAlign::Left, Text::HAlign::Center, Text::HAlign::Right}) {
         for (auto v : {Text::VAlign::Top, Text::VAlign::Middle, Text::VAlign::Bottom}) {
@@ -155,11 +151,10 @@ TEST(TextTest, AlignmentPlacesLinesInTheBox) {
             const TextLayout& l = t->Layout(1, box);
             ASSERT_EQ(l.segments.size(), 1u);
             const auto& s = l.segments[0];
-            if (h == Text::HAlign::Left) EXPECT_EQ(s.x, 0);
-            if (h == Text::HAlign::Right) EXPECT_NEAR(s.x + s.w, box.x, 1);
-            if (h == Text::HAlign::Center) EXPECT_NEAR(s.x + s.w / 2, box.x / 2, 1);
-            if (v == Text::VAlign::Top) EXPECT_EQ(s.y, 0);
-            if (v == Text::VAlign::Bottom) EXPECT_NEAR(l.contentHeight + s.y, box.y, 1);
+            const float hK = h == Text::HAlign::Left ? 0 : h == Text::HAlign::Center ? 0.5f : 1;
+            const float vK = v == Text::VAlign::Top ? 0 : v == Text::VAlign::Middle ? 0.5f : 1;
+            EXPECT_NEAR(s.x, (box.x - s.w) * hK, 1);
+            EXPECT_NEAR(s.y, (box.y - l.contentHeight) * vK, 1);
             seen.insert({s.x, s.y});
         }
     }
