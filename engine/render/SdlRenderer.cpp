@@ -65,7 +65,9 @@ struct SdlRenderer::State {
     SdlWindow* window = nullptr;
     SurfacePtr target;  // headless only
     SdlRendererPtr renderer;
-    TexturePtr white;   // 1×1, for plain rectangles
+    // Plain rectangles stretch a white texture. It has a few texels so that the software
+    // renderer, which scales the source rectangle when it clips, never rounds it to nothing.
+    TexturePtr white;
     std::map<std::pair<const SDL_Surface*, bool>, TexturePtr> pictures;
     uint64_t picturesGeneration = 0;
     struct TextEntry {
@@ -90,7 +92,7 @@ struct SdlRenderer::State {
         white.reset();
     }
     bool MakeWhite() {
-        SurfacePtr px(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32));
+        SurfacePtr px(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32));
         if (!px) return false;
         SDL_FillRect(px.get(), nullptr, 0xFFFFFFFFu);
         white.reset(SDL_CreateTextureFromSurface(renderer.get(), px.get()));

@@ -120,8 +120,7 @@ void LoadAnimator(Node& node, ComponentFields& f) {
         if (!animator->AddClipsFromJson(*clips, &error)) f.Fail("clips", error);
     }
     f.Get("autoPlay", animator->autoPlay);
-    f.Get("autoPlayLoop", animator->autoPlayLoop);
-    f.Get("speed", animator->speed);
+    f.Get("loop", animator->autoPlayLoop);
     node.AttachComponent(std::move(animator));
 }
 

@@ -5,12 +5,14 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/anim/ParticleBurst.h"
 #include "engine/core/Node.h"
 #include "engine/render/Pictures.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollList.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/support/LogCapture.h"
 
@@ -242,6 +244,43 @@ TEST_F(RenderTest, OutlinedTextAndMissingPicturesDrawSafely) {
     }
     EXPECT_GT(gold, 50);
     EXPECT_GT(dark, 50);  // the outline
+}
+
+TEST_F(RenderTest, ParticlesAndClippedScrollLists) {
+    // A burst thrown straight up without spread: every particle on the vertical line above it.
+    Node* fx = root_.CreateChild("fx");
+    fx->SetPosition({-200, 0});
+    auto* burst = fx->AddComponent<ParticleBurst>();
+    burst->picture = "Texture/test/halves";
+    burst->count = 8;
+    burst->spread = 0;
+    burst->direction = 90;
+    burst->speed = 400;
+    burst->gravity = 0;
+    burst->startScale = burst->endScale = 1;
+    burst->fadeOut = false;
+    burst->particleSize = {20, 20};
+    burst->Play();
+    burst->Step(0.25f);  // 50..100 units up
+
+    // A list 100 units high whose content reaches far below it: only the part inside shows.
+    Node* list = root_.CreateChild("list");
+    list->SetPosition({200, 0});
+    list->SetSize({100, 100});
+    list->AddComponent<ScrollList>();
+    AddRect(*list, "content", {0, -100}, {100, 300}, kGreen);
+
+    auto png = Shoot();
+    ASSERT_TRUE(png->ok());
+    int hits = 0;
+    for (int y = 40; y <= 110; ++y) hits += Near(png->At(-205, static_cast<float>(y)), kRed) ? 1 : 0;
+    EXPECT_GT(hits, 10);
+    EXPECT_TRUE(Near(png->At(-205, -20), kBackground));
+    EXPECT_TRUE(Near(png->At(-160, 75), kBackground));
+
+    EXPECT_TRUE(Near(png->At(200, -40), kGreen));
+    EXPECT_TRUE(Near(png->At(200, -80), kBackground));  // below the list: clipped
+    EXPECT_TRUE(Near(png->At(200, -200), kBackground));
 }
 
 TEST_F(RenderTest, HeadlessScreenTakesNewSize) {

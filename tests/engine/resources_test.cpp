@@ -3,11 +3,18 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/ParticleBurst.h"
 #include "engine/core/Node.h"
+#include "engine/physics/TriggerBody.h"
 #include "engine/resources/ComponentFactory.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollList.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "tests/engine/support/LogCapture.h"
 
 namespace engine {
@@ -175,6 +182,8 @@ TEST_F(ResourcesTest, BadTemplatesGiveOneLineAndNothing) {
         {"UI/Bad/SelfNest", "includes itself"},
         {"UI/Bad/CycleA", "includes itself"},
         {"UI/Bad/NoSuchTemplate", "not found"},
+        {"UI/Bad/BadClip", "key \"clips\""},
+        {"UI/Bad/BadEnum", "\"spiral\" is not one of"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -189,6 +198,60 @@ TEST_F(ResourcesTest, BadTemplatesGiveOneLineAndNothing) {
     }
     // The other half of the cycle fails as well.
     EXPECT_EQ(Resources::Instance().Instantiate("UI/Bad/CycleB"), nullptr);
+}
+
+TEST_F(ResourcesTest, EveryEngineComponentKindLoadsFromATemplate) {
+    auto root = Resources::Instance().Instantiate("UI/Widgets");
+    ASSERT_TRUE(root);
+    EXPECT_TRUE(log_.lines().empty()) << log_.lines().front();
+
+    auto* button = root->Find("btn")->GetComponent<Button>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->interactable);
+    EXPECT_EQ(button->transition, Button::Transition::Tint);
+
+    auto* a = root->Find("tabs/a")->GetComponent<Toggle>();
+    auto* b = root->Find("tabs/b")->GetComponent<Toggle>();
+    ASSERT_TRUE(a && b);
+    EXPECT_TRUE(a->IsOn());
+    EXPECT_FALSE(b->IsOn());
+    EXPECT_EQ(b->group, "tabs");
+    EXPECT_FALSE(b->interactable);
+
+    auto* list = root->Find("list")->GetComponent<ScrollList>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->direction, ScrollList::Direction::Horizontal);
+    EXPECT_EQ(list->itemTemplate, "row");
+    EXPECT_EQ(list->spacing, 4);
+    EXPECT_EQ(list->padding, 8);
+
+    auto* group = root->Find("fade")->GetComponent<CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_FLOAT_EQ(group->alpha, 0.25f);
+    EXPECT_FALSE(group->blocksRaycasts);
+    EXPECT_FALSE(group->interactable);
+
+    auto* body = root->Find("body")->GetComponent<TriggerBody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->tag, "coin");
+    EXPECT_EQ(body->size, Vec2(20, 30));
+    EXPECT_EQ(body->offset, Vec2(1, 2));
+
+    auto* anim = root->Find("anim")->GetComponent<Animator>();
+    ASSERT_NE(anim, nullptr);
+    EXPECT_TRUE(anim->HasClip("pulse"));
+    EXPECT_EQ(anim->autoPlay, "pulse");
+    EXPECT_FALSE(anim->autoPlayLoop);
+
+    auto* burst = root->Find("burst")->GetComponent<ParticleBurst>();
+    ASSERT_NE(burst, nullptr);
+    EXPECT_EQ(burst->picture, "Texture/test/coin");
+    EXPECT_EQ(burst->count, 5);
+    EXPECT_FLOAT_EQ(burst->lifetime, 0.5f);
+    EXPECT_FLOAT_EQ(burst->direction, 45);
+    EXPECT_FLOAT_EQ(burst->endScale, 0.2f);
+    EXPECT_EQ(burst->particleSize, Vec2(16, 16));
+    EXPECT_FALSE(burst->fadeOut);
 }
 
 // A component kind of the game's own, registered beside the engine's.
