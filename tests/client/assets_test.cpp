@@ -8,13 +8,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -49,12 +49,27 @@ std::vector<fs::path> FilesWithExtension(const fs::path& dir, const std::string&
 
 // --- Pictures ------------------------------------------------------------------------------
 
+// The value of attribute `name` in a tag's text, or nothing.
+std::optional<double> Attribute(const std::string& tag, const std::string& name) {
+    const std::string key = " " + name + "=\"";
+    const size_t at = tag.find(key);
+    if (at == std::string::npos) return std::nullopt;
+    char* end = nullptr;
+    const double v = std::strtod(tag.c_str() + at + key.size(), &end);
+    if (end == tag.c_str() + at + key.size() || *end != '"') return std::nullopt;
+    return v;
+}
+
 // The native size an SVG declares on its root element, in UI units.
 std::optional<std::pair<int, int>> DeclaredSize(const std::string& svg) {
-    static const std::regex root(R"re(<svg\b[^>]*\bwidth="([0-9.]+)"[^>]*\bheight="([0-9.]+)")re");
-    std::smatch m;
-    if (!std::regex_search(svg, m, root)) return std::nullopt;
-    return std::pair{static_cast<int>(std::stod(m[1])), static_cast<int>(std::stod(m[2]))};
+    const size_t open = svg.find("<svg");
+    const size_t close = svg.find('>', open);
+    if (open == std::string::npos || close == std::string::npos) return std::nullopt;
+    const std::string tag = svg.substr(open, close - open);
+    const auto w = Attribute(tag, "width");
+    const auto h = Attribute(tag, "height");
+    if (!w || !h) return std::nullopt;
+    return std::pair{static_cast<int>(*w), static_cast<int>(*h)};
 }
 
 struct Surface {
