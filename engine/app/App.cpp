@@ -162,7 +162,7 @@ void App::Step(float dt) {
     ParticleBurst::StepAll(sdt, udt);
     ScrollList::StepAll(sdt, udt);
     hooks_.afterFrame.Invoke();
-    TriggerBody::StepAll();
+    TriggerBody::StepAll(*root_);
     if (renderer_ && renderingEnabled_) renderer_->Render(*root_);
     Node::FlushDestroyed();
 }

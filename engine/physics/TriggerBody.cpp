@@ -25,6 +25,12 @@ std::vector<Notice>& Notices() {
     return notices;
 }
 
+bool InScene(const TriggerBody& body, const Node& scene) {
+    const Node* n = body.GetNode();
+    while (n != nullptr && n->Parent() != nullptr) n = n->Parent();
+    return n == &scene;
+}
+
 // The body when it is still on that node, else nullptr.
 TriggerBody* Alive(const NodeRef& node, TriggerBody* body, uint64_t id) {
     Node* n = node.Get();
@@ -87,7 +93,7 @@ void TriggerBody::OnActiveChanged(bool active) {
     }
 }
 
-void TriggerBody::StepAll() {
+void TriggerBody::StepAll(const Node& scene) {
     using List = ActiveList<TriggerBody>;
     auto& notices = Notices();
     notices.clear();
@@ -96,13 +102,17 @@ void TriggerBody::StepAll() {
     for (size_t i = 0; i < n; ++i) {
         TriggerBody* a = List::At(i);
         if (a == nullptr) continue;
+        if (!InScene(*a, scene)) {
+            a->contacts_.clear();  // out of the scene: it starts afresh when it comes back
+            continue;
+        }
         const Rect ra = a->WorldRect();
         // Exits: contacts that are gone, inactive or no longer overlapping.
         for (size_t k = a->contacts_.size(); k-- > 0;) {
             const Contact& c = a->contacts_[k];
             TriggerBody* b = a->Resolve(c);
-            const bool still =
-                b != nullptr && b->IsActiveAndEnabled() && ra.Overlaps(b->WorldRect());
+            const bool still = b != nullptr && b->IsActiveAndEnabled() && InScene(*b, scene) &&
+                               ra.Overlaps(b->WorldRect());
             if (still) continue;
             notices.push_back({false, a->GetNode()->Ref(), a, a->id_, c.node, b, c.id, c.tag});
             a->contacts_.erase(a->contacts_.begin() + static_cast<long>(k));
@@ -110,7 +120,7 @@ void TriggerBody::StepAll() {
         // Enters: every other active body that overlaps now and was not a contact.
         for (size_t j = 0; j < n; ++j) {
             TriggerBody* b = List::At(j);
-            if (b == nullptr || b == a || a->IsTouching(*b)) continue;
+            if (b == nullptr || b == a || a->IsTouching(*b) || !InScene(*b, scene)) continue;
             if (!ra.Overlaps(b->WorldRect())) continue;
             a->contacts_.push_back({b->id_, b->GetNode()->Ref(), b, b->tag});
             notices.push_back({true, a->GetNode()->Ref(), a, a->id_, b->GetNode()->Ref(), b, b->id_, b->tag});

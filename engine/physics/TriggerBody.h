@@ -63,8 +63,9 @@ public:
 
     void OnActiveChanged(bool active) override;
 
-    // Computes the overlaps of every active body and sends the notices. The frame loop calls it.
-    static void StepAll();
+    // Computes the overlaps of the active bodies under `scene` (bodies of node trees outside the
+    // scene take no part) and sends the notices. The frame loop calls it with its scene root.
+    static void StepAll(const Node& scene);
 
 private:
     struct Contact {

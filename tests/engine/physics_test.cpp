@@ -111,6 +111,20 @@ TEST_F(TriggerTest, PartnersHearTheExitOfADeactivatedOrDestroyedBody) {
     Frames(1);
     std::sort(log.begin(), log.end());
     EXPECT_EQ(log, (std::vector<std::string>{"a+B", "b+A"}));
+
+    // A body taken out of the scene (kept aside, still active) leaves its contacts.
+    log.clear();
+    std::unique_ptr<Node> aside = b->Detach();
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a-B"}));
+    aside->SetPosition({0, 0});
+    Frames(1);
+    EXPECT_EQ(log.size(), 1u);
+    root().AddChild(std::move(aside));
+    log.clear();
+    Frames(1);
+    std::sort(log.begin(), log.end());
+    EXPECT_EQ(log, (std::vector<std::string>{"a+B", "b+A"}));
 }
 
 }  // namespace
