@@ -176,10 +176,19 @@ private:
         const Vec2 sdlUp{std::sin(angle), -std::cos(angle)};
         const bool mirrored = sdlUp.x * ey.x + sdlUp.y * ey.y < 0;
         const SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
+        const float degrees = angle * kDegrees;
+        const bool straight = std::fabs(degrees) < 0.01f && !mirrored;
+        if (straight && tex == s_.white.get()) {
+            // A plain rectangle is a fill: far cheaper than stretching a texture in software.
+            SDL_SetRenderDrawBlendMode(R(), SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(R(), tint.r, tint.g, tint.b, alpha);
+            SDL_RenderFillRectF(R(), &dst);
+            ++stats_.drawCalls;
+            return;
+        }
         SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(tex, alpha);
-        const float degrees = angle * kDegrees;
-        if (std::fabs(degrees) < 0.01f && !mirrored) {
+        if (straight) {
             SDL_RenderCopyF(R(), tex, src, &dst);
         } else {
             SDL_RenderCopyExF(R(), tex, src, &dst, degrees, nullptr,
