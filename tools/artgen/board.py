@@ -30,7 +30,7 @@ SCENES = [
     dict(top=(P.STONE_LIGHT, P.STONE), edge=(P.STONE_DARK, P.SLATE), speck=P.STONE_DARK,
          kind="cobble"),
     # Scene 2: a marble plot with a brass edge.
-    dict(top=("#fbf5e6", "#e5dac0"), edge=(P.BRASS, P.BRASS_DARK), speck=P.CREAM_SHADE,
+    dict(top=("#f4f6f8", "#cdd6df"), edge=(P.BRASS, P.BRASS_DARK), speck=P.SLATE_LIGHT,
          kind="marble"),
 ]
 
@@ -68,8 +68,11 @@ def scene_land_base(level):
     else:
         for i in range(1, 4):
             x = 4 + (CW - 8) * i / 4
-            s.line(x, 8, x - 8, TOP_H, P.CREAM_SHADE, 1.2, opacity=0.7)
-        s.line(12, TOP_H / 2 + 4, CW - 12, TOP_H / 2 + 4, P.CREAM_SHADE, 1.2, opacity=0.7)
+            s.line(x, 8, x - 8, TOP_H, sc["speck"], 1.2, opacity=0.7)
+        s.line(12, TOP_H / 2 + 4, CW - 12, TOP_H / 2 + 4, sc["speck"], 1.2, opacity=0.7)
+        # Veins in the stone.
+        s.path(str(Path().M(20, 20).Q(40, 30, 52, 24).Q(64, 18, 78, 34)), stroke=P.SLATE_LIGHT,
+               sw=1, opacity=0.6)
         s.path(plot_path(12, 10, CW - 24, TOP_H - 12, 16), stroke=P.BRASS, sw=2, opacity=0.8)
     s.path(str(Path().M(26, 9).L(CW - 26, 9)), stroke=P.WHITE, sw=2.5, cap="round", opacity=0.4)
     return s
