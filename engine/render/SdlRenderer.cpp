@@ -180,7 +180,8 @@ private:
         const bool straight = std::fabs(degrees) < 0.01f && !mirrored;
         if (straight && tex == s_.white.get()) {
             // A plain rectangle is a fill: far cheaper than stretching a texture in software.
-            SDL_SetRenderDrawBlendMode(R(), SDL_BLENDMODE_BLEND);
+            // Opaque fills need no blending, which the software renderer does per pixel.
+            SDL_SetRenderDrawBlendMode(R(), alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(R(), tint.r, tint.g, tint.b, alpha);
             SDL_RenderFillRectF(R(), &dst);
             ++stats_.drawCalls;
