@@ -28,7 +28,9 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     allocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(size == 0 ? 1 : size);
@@ -36,10 +38,18 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
 void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept {
     return operator new(size, t);
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -47,7 +57,7 @@ using namespace engine;
 
 // A script with a little per-frame work, like a board piece counting down.
 class Ticker : public Behaviour {
-public:
+  public:
     void Update(float dt) override { elapsed += dt; }
     float elapsed = 0;
 };
@@ -82,10 +92,18 @@ struct Scene {
             Node& n = *leaves[static_cast<size_t>(i) * 9 % leaves.size()];
             Tween t;
             switch (i % 5) {
-                case 0: t = tw.Move(n, {100, 50}, 0.7f); break;
-                case 1: t = tw.Scale(n, 1.3f, 0.5f); break;
-                case 2: t = tw.Rotate(n, 360, 1.1f); break;
-                case 3: t = tw.Fade(n, 0.2f, 0.9f); break;
+                case 0:
+                    t = tw.Move(n, {100, 50}, 0.7f);
+                    break;
+                case 1:
+                    t = tw.Scale(n, 1.3f, 0.5f);
+                    break;
+                case 2:
+                    t = tw.Rotate(n, 360, 1.1f);
+                    break;
+                case 3:
+                    t = tw.Fade(n, 0.2f, 0.9f);
+                    break;
                 case 4: {
                     // A sequence with a wait and a callback, like a production bounce.
                     t = tw.Sequence();
@@ -100,8 +118,9 @@ struct Scene {
         }
         // 50 repeating timers, from every frame to once a second.
         for (int i = 0; i < 50; ++i) {
-            app->Timers().Every({this, static_cast<uintptr_t>(i)}, static_cast<float>(i) / 50.0f,
-                                [this] { ++timerFires; }, i % 3 == 0);
+            app->Timers().Every(
+                {this, static_cast<uintptr_t>(i)}, static_cast<float>(i) / 50.0f,
+                [this] { ++timerFires; }, i % 3 == 0);
         }
         int key = 0;
         app->Hooks().perFrame.Add({&key}, [this] { ++timerFires; });

@@ -17,7 +17,9 @@ float AnimationClip::Length() const {
 }
 
 Animator::Animator() = default;
-Animator::~Animator() { ActiveList<Animator>::Remove(this); }
+Animator::~Animator() {
+    ActiveList<Animator>::Remove(this);
+}
 
 std::unique_ptr<Component> Animator::Clone() const {
     auto a = std::make_unique<Animator>();
@@ -53,14 +55,16 @@ void Animator::ResolveTargets(Track& t) {
     t.targets.clear();
     Node* node = GetNode();
     for (const auto& curve : t.clip->curves) {
-        Node* target = node == nullptr ? nullptr
+        Node* target = node == nullptr        ? nullptr
                        : curve.target.empty() ? node
                                               : node->Find(curve.target);
         t.targets.push_back(target != nullptr ? target->Ref() : NodeRef());
     }
 }
 
-bool Animator::HasClip(std::string_view name) const { return clips_.find(name) != clips_.end(); }
+bool Animator::HasClip(std::string_view name) const {
+    return clips_.find(name) != clips_.end();
+}
 
 const AnimationClip* Animator::Clip(std::string_view name) const {
     auto it = clips_.find(name);
@@ -100,7 +104,9 @@ void Animator::Stop(int track) {
     if (Track* t = FindTrack(track)) t->playing = false;
 }
 
-void Animator::ClearTracks() { tracks_.clear(); }
+void Animator::ClearTracks() {
+    tracks_.clear();
+}
 
 bool Animator::IsPlaying(int track) const {
     const Track* t = FindTrack(track);
@@ -146,10 +152,18 @@ void Animator::Evaluate(Track& t) {
         Node* n = t.targets[i].Get();
         if (n == nullptr || curve.keys.empty()) continue;
         switch (curve.property) {
-            case AnimationClip::Property::Position: n->SetPosition(Sample(curve, time)); break;
-            case AnimationClip::Property::Scale: n->SetScale(Sample(curve, time)); break;
-            case AnimationClip::Property::Rotation: n->SetRotation(Sample(curve, time).x); break;
-            case AnimationClip::Property::Opacity: WriteAlpha(*n, Sample(curve, time).x); break;
+            case AnimationClip::Property::Position:
+                n->SetPosition(Sample(curve, time));
+                break;
+            case AnimationClip::Property::Scale:
+                n->SetScale(Sample(curve, time));
+                break;
+            case AnimationClip::Property::Rotation:
+                n->SetRotation(Sample(curve, time).x);
+                break;
+            case AnimationClip::Property::Opacity:
+                WriteAlpha(*n, Sample(curve, time).x);
+                break;
             case AnimationClip::Property::Picture: {
                 auto* img = n->GetComponent<Image>();
                 const std::string& pic = PictureAt(curve, time);

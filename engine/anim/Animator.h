@@ -44,7 +44,7 @@ struct AnimationClip {
 // track (a looping clip at the end of every loop). The format of clips in template JSON is in
 // docs/animation.md.
 class Animator : public Component {
-public:
+  public:
     Animator();
     ~Animator() override;
 
@@ -82,7 +82,7 @@ public:
     void Step(float dt);
     static void StepAll(float scaledDt, float unscaledDt);
 
-private:
+  private:
     struct Track {
         int index = 0;
         std::string clipName;

@@ -30,10 +30,10 @@ bool ReadPair(const json& v, Vec2* out) {
 bool ReadProperty(const std::string& name, AnimationClip::Property* out) {
     using P = AnimationClip::Property;
     static const std::pair<const char*, P> kNames[] = {{"position", P::Position},
-                                                      {"scale", P::Scale},
-                                                      {"rotation", P::Rotation},
-                                                      {"opacity", P::Opacity},
-                                                      {"picture", P::Picture}};
+                                                       {"scale", P::Scale},
+                                                       {"rotation", P::Rotation},
+                                                       {"opacity", P::Opacity},
+                                                       {"picture", P::Picture}};
     for (const auto& [n, p] : kNames) {
         if (name == n) {
             *out = p;
@@ -54,12 +54,12 @@ bool ReadKey(const json& k, AnimationClip::Property property, AnimationClip::Key
     if (value == k.end()) return (*why = "a key needs a \"value\"", false);
     switch (property) {
         case P::Position:
-            if (!ReadPair(*value, &key->value))
-                return (*why = "a position value is [x, y]", false);
+            if (!ReadPair(*value, &key->value)) return (*why = "a position value is [x, y]", false);
             break;
         case P::Scale: {
             float s = 0;
-            if (ReadNumber(*value, &s)) key->value = {s, s};
+            if (ReadNumber(*value, &s))
+                key->value = {s, s};
             else if (!ReadPair(*value, &key->value))
                 return (*why = "a scale value is a number or [x, y]", false);
             break;
@@ -99,7 +99,8 @@ bool ReadClip(const json& j, AnimationClip* clip, std::string* why) {
             curve.target = t->get<std::string>();
         }
         auto p = c.find("property");
-        if (p == c.end() || !p->is_string() || !ReadProperty(p->get<std::string>(), &curve.property))
+        if (p == c.end() || !p->is_string() ||
+            !ReadProperty(p->get<std::string>(), &curve.property))
             return (*why = "\"property\" is one of position, scale, rotation, opacity, picture",
                     false);
         auto keys = c.find("keys");
@@ -122,7 +123,8 @@ bool Animator::AddClipsFromJson(const nlohmann::json& clips, std::string* error)
     for (auto it = clips.begin(); it != clips.end(); ++it) {
         AnimationClip clip;
         std::string why;
-        if (!ReadClip(it.value(), &clip, &why)) return Fail(error, "clip \"" + it.key() + "\": " + why);
+        if (!ReadClip(it.value(), &clip, &why))
+            return Fail(error, "clip \"" + it.key() + "\": " + why);
         read.emplace_back(it.key(), std::move(clip));
     }
     for (auto& [name, clip] : read) AddClip(std::move(name), std::move(clip));

@@ -38,7 +38,8 @@ void ParticleBurst::Play() {
     particles_.reserve(particles_.size() + static_cast<size_t>(n));
     const float life = lifetime > 0 ? lifetime : 0.01f;
     for (int i = 0; i < n; ++i) {
-        const float angle = (direction + (Random01() - 0.5f) * spread) * std::numbers::pi_v<float> / 180;
+        const float angle =
+            (direction + (Random01() - 0.5f) * spread) * std::numbers::pi_v<float> / 180;
         const float v = speed * (0.5f + 0.5f * Random01());
         Particle p;
         p.velocity = {std::cos(angle) * v, std::sin(angle) * v};
@@ -49,7 +50,9 @@ void ParticleBurst::Play() {
     }
 }
 
-void ParticleBurst::Stop() { particles_.clear(); }
+void ParticleBurst::Stop() {
+    particles_.clear();
+}
 
 void ParticleBurst::Step(float dt) {
     if (dt <= 0) return;

@@ -27,17 +27,17 @@ struct Particle {
 // `lifetime`. The particles are plain data kept in a pool owned by the burst; the renderer draws
 // Particles() with `picture` at `particleSize` × scale.
 class ParticleBurst : public Component {
-public:
+  public:
     std::string_view TypeName() const override { return "ParticleBurst"; }
     std::unique_ptr<Component> Clone() const override;
 
     std::string picture;
     int count = 12;
-    float lifetime = 1.0f;     // seconds; each particle lives 0.75..1 of it
-    float speed = 300;         // units per second; each particle gets 0.5..1 of it
-    float spread = 360;        // degrees
-    float direction = 90;      // degrees, 90 = up
-    float gravity = 600;       // units per second²
+    float lifetime = 1.0f;  // seconds; each particle lives 0.75..1 of it
+    float speed = 300;      // units per second; each particle gets 0.5..1 of it
+    float spread = 360;     // degrees
+    float direction = 90;   // degrees, 90 = up
+    float gravity = 600;    // units per second²
     float startScale = 1;
     float endScale = 0.5f;
     Vec2 particleSize{32, 32};  // UI units at scale 1
@@ -56,7 +56,7 @@ public:
     void Step(float dt);
     static void StepAll(float scaledDt, float unscaledDt);
 
-private:
+  private:
     float Random01();
     std::vector<Particle> particles_;
     uint32_t rng_ = 0x9e3779b9u;

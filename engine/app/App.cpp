@@ -23,7 +23,9 @@ namespace {
 App* current = nullptr;
 }
 
-App* App::Current() { return current; }
+App* App::Current() {
+    return current;
+}
 
 App::App(std::unique_ptr<Platform> platform, std::unique_ptr<Renderer> renderer)
     : platform_(std::move(platform)),
@@ -48,7 +50,9 @@ App::~App() {
     if (current == this) current = previous_;
 }
 
-DeviceClock& App::Device() { return DeviceClock::Instance(); }
+DeviceClock& App::Device() {
+    return DeviceClock::Instance();
+}
 
 void App::SetRenderer(std::unique_ptr<Renderer> renderer) {
     renderer_ = std::move(renderer);
@@ -56,7 +60,8 @@ void App::SetRenderer(std::unique_ptr<Renderer> renderer) {
 }
 
 void App::ApplyScreen(IntSize pixels) {
-    if (pixels.w <= 0 || pixels.h <= 0) pixels = {static_cast<int>(kUiWidth), static_cast<int>(kUiWidth)};
+    if (pixels.w <= 0 || pixels.h <= 0)
+        pixels = {static_cast<int>(kUiWidth), static_cast<int>(kUiWidth)};
     screen_ = pixels;
     uiSize_ = {kUiWidth, kUiWidth / static_cast<float>(pixels.w) * static_cast<float>(pixels.h)};
     root_->SetSize(uiSize_);
@@ -74,14 +79,24 @@ Vec2 App::PixelFromUi(Vec2 ui) const {
     return {ui.x * k + screen_.w * 0.5f, screen_.h * 0.5f - ui.y * k};
 }
 
-void App::InjectPointerDown(Vec2 ui) { Inject({InputEvent::Type::PointerDown, PixelFromUi(ui), {}}); }
-void App::InjectPointerMove(Vec2 ui) { Inject({InputEvent::Type::PointerMove, PixelFromUi(ui), {}}); }
-void App::InjectPointerUp(Vec2 ui) { Inject({InputEvent::Type::PointerUp, PixelFromUi(ui), {}}); }
-void App::InjectBack() { Inject({InputEvent::Type::Back, {}, {}}); }
+void App::InjectPointerDown(Vec2 ui) {
+    Inject({InputEvent::Type::PointerDown, PixelFromUi(ui), {}});
+}
+void App::InjectPointerMove(Vec2 ui) {
+    Inject({InputEvent::Type::PointerMove, PixelFromUi(ui), {}});
+}
+void App::InjectPointerUp(Vec2 ui) {
+    Inject({InputEvent::Type::PointerUp, PixelFromUi(ui), {}});
+}
+void App::InjectBack() {
+    Inject({InputEvent::Type::Back, {}, {}});
+}
 void App::InjectFocus(bool focused) {
     Inject({focused ? InputEvent::Type::FocusGained : InputEvent::Type::FocusLost, {}, {}});
 }
-void App::InjectQuit() { Inject({InputEvent::Type::Quit, {}, {}}); }
+void App::InjectQuit() {
+    Inject({InputEvent::Type::Quit, {}, {}});
+}
 
 void App::Quit() {
     if (quitRequested_) return;
@@ -96,17 +111,31 @@ void App::DispatchEvents() {
     injected_.clear();
     for (const InputEvent& e : events_) {
         switch (e.type) {
-            case InputEvent::Type::PointerDown: input_->PointerDown(UiFromPixel(e.pixel)); break;
-            case InputEvent::Type::PointerMove: input_->PointerMove(UiFromPixel(e.pixel)); break;
-            case InputEvent::Type::PointerUp: input_->PointerUp(UiFromPixel(e.pixel)); break;
-            case InputEvent::Type::Back: hooks_.backKey.Invoke(); break;
+            case InputEvent::Type::PointerDown:
+                input_->PointerDown(UiFromPixel(e.pixel));
+                break;
+            case InputEvent::Type::PointerMove:
+                input_->PointerMove(UiFromPixel(e.pixel));
+                break;
+            case InputEvent::Type::PointerUp:
+                input_->PointerUp(UiFromPixel(e.pixel));
+                break;
+            case InputEvent::Type::Back:
+                hooks_.backKey.Invoke();
+                break;
             case InputEvent::Type::FocusLost:
                 input_->CancelPress();
                 hooks_.focus.Invoke(false);
                 break;
-            case InputEvent::Type::FocusGained: hooks_.focus.Invoke(true); break;
-            case InputEvent::Type::Quit: Quit(); break;
-            case InputEvent::Type::Resize: ApplyScreen(e.size); break;
+            case InputEvent::Type::FocusGained:
+                hooks_.focus.Invoke(true);
+                break;
+            case InputEvent::Type::Quit:
+                Quit();
+                break;
+            case InputEvent::Type::Resize:
+                ApplyScreen(e.size);
+                break;
         }
     }
 }

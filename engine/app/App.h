@@ -20,13 +20,13 @@ class TweenService;
 
 // The hook lists of the frame loop, in the order a frame runs them (see App::Step).
 struct FrameHooks {
-    HookList<> httpPoll;   // HTTP transfers are polled (the HTTP client registers here)
-    HookList<> nextFrame;  // each entry runs once, in the next frame, then leaves the list
-    HookList<> perFrame;   // every frame, before the behaviours' Update
-    HookList<> afterFrame; // every frame, after tweens and animations
-    HookList<> backKey;    // the back key went down
-    HookList<bool> focus;  // the application gained (true) or lost (false) focus
-    HookList<> quit;       // the application is about to leave
+    HookList<> httpPoll;    // HTTP transfers are polled (the HTTP client registers here)
+    HookList<> nextFrame;   // each entry runs once, in the next frame, then leaves the list
+    HookList<> perFrame;    // every frame, before the behaviours' Update
+    HookList<> afterFrame;  // every frame, after tweens and animations
+    HookList<> backKey;     // the back key went down
+    HookList<bool> focus;   // the application gained (true) or lost (false) focus
+    HookList<> quit;        // the application is about to leave
 };
 
 // Owns the scene root and runs the frame loop. One frame, in this order:
@@ -44,7 +44,7 @@ struct FrameHooks {
 // The UI is 720 units wide and 720 / screen width × screen height high; the scene root ("scene
 // root") has that size and keeps it in step with the screen.
 class App {
-public:
+  public:
     static constexpr float kUiWidth = 720;
 
     // `renderer` may be null (nothing is drawn).
@@ -100,7 +100,7 @@ public:
     void InjectQuit();
     void Inject(const InputEvent& e) { injected_.push_back(e); }
 
-private:
+  private:
     void ApplyScreen(IntSize pixels);
     void DispatchEvents();
     void UpdateBehaviours(float dt);
@@ -113,7 +113,7 @@ private:
     std::unique_ptr<TweenService> tweens_;
     std::unique_ptr<InputSystem> input_;
     FrameHooks hooks_;
-    std::vector<InputEvent> events_;    // reused every frame
+    std::vector<InputEvent> events_;  // reused every frame
     std::vector<InputEvent> injected_;
     IntSize screen_{};
     Vec2 uiSize_{};

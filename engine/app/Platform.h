@@ -10,7 +10,7 @@ namespace engine {
 // The operating-system side of the frame loop: events, screen, pacing. The SDL window backend
 // and the headless one implement it.
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
 
     // Appends the events that arrived since the last call.
@@ -31,7 +31,7 @@ public:
 // A platform without a display: a fixed screen size and dots-per-inch (both settable), and events
 // only from Push. Used by tests, the automation driver and headless runs.
 class HeadlessPlatform : public Platform {
-public:
+  public:
     explicit HeadlessPlatform(IntSize pixels = {720, 1280}, float dpi = 320)
         : pixels_(pixels), dpi_(dpi) {}
 
@@ -44,7 +44,7 @@ public:
     void Resize(IntSize pixels);
     void Push(const InputEvent& e) { queue_.push_back(e); }
 
-private:
+  private:
     IntSize pixels_;
     float dpi_;
     std::vector<InputEvent> queue_;

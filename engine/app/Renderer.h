@@ -12,7 +12,7 @@ class Node;
 // wide, 720 / width × height high, origin at the screen centre, y up) before the first frame and
 // whenever the screen changes, then calls Render once per frame with the scene root.
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
 
     virtual void SetScreen(IntSize pixels, Vec2 uiSize) = 0;

@@ -12,7 +12,7 @@ namespace engine {
 // slot, so a walk never skips or repeats an entry and never allocates.
 template <typename T>
 class ActiveList {
-public:
+  public:
     static void Add(T* item) {
         auto& l = Items();
         if (std::find(l.begin(), l.end(), item) == l.end()) l.push_back(item);
@@ -48,7 +48,7 @@ public:
     static T* At(size_t i) { return i < Items().size() ? Items()[i] : nullptr; }
     static size_t Slots() { return Items().size(); }
 
-private:
+  private:
     static std::vector<T*>& Items() {
         static std::vector<T*> items;
         return items;

@@ -12,7 +12,7 @@ class Node;
 // tells them when they are attached, when the node becomes active or inactive in the hierarchy,
 // and when they are destroyed.
 class Component {
-public:
+  public:
     virtual ~Component() = default;
     Component() = default;
     Component(const Component&) = delete;
@@ -33,15 +33,15 @@ public:
     bool IsActiveAndEnabled() const;
 
     // Lifecycle, called by the node.
-    virtual void OnAttach() {}                 // right after the node took ownership
+    virtual void OnAttach() {}                    // right after the node took ownership
     virtual void OnActiveChanged(bool active) {}  // active-and-enabled changed
-    virtual void OnDetach() {}                 // the node is being destroyed
+    virtual void OnDetach() {}                    // the node is being destroyed
 
     // True for scripts derived from Behaviour (the frame loop's Update walk checks it without a
     // cast on every component of every node).
     bool IsBehaviour() const { return isBehaviour_; }
 
-private:
+  private:
     friend class Node;
     friend class Behaviour;
     Node* node_ = nullptr;
@@ -54,7 +54,7 @@ private:
 // active and enabled; OnEnable / OnDisable follow active-and-enabled; Update runs every frame while
 // active and enabled; OnDestroy when the node (or the component) is destroyed.
 class Behaviour : public Component {
-public:
+  public:
     Behaviour() { isBehaviour_ = true; }
     std::string_view TypeName() const override { return "Behaviour"; }
     std::unique_ptr<Component> Clone() const override { return nullptr; }
@@ -76,7 +76,7 @@ public:
         Update(dt);
     }
 
-private:
+  private:
     bool awoken_ = false;
     uint64_t updatedFrame_ = 0;
 };

@@ -22,7 +22,7 @@ struct CallbackKey {
 // until the next run. Invoking allocates nothing.
 template <typename... Args>
 class HookList {
-public:
+  public:
     using Callback = std::function<void(Args...)>;
 
     void Add(CallbackKey key, Callback fn) {
@@ -62,16 +62,12 @@ public:
     bool Empty() const { return live_ == 0; }
 
     // Calls every entry present when the call starts, in order.
-    void Invoke(Args... args) {
-        Run(false, args...);
-    }
+    void Invoke(Args... args) { Run(false, args...); }
     // Like Invoke, but each entry is removed just before it is called: a callback that adds
     // itself again runs once more in the next call, not in this one.
-    void InvokeOnce(Args... args) {
-        Run(true, args...);
-    }
+    void InvokeOnce(Args... args) { Run(true, args...); }
 
-private:
+  private:
     struct Entry {
         CallbackKey key;
         Callback fn;

@@ -20,9 +20,13 @@ NodeRef::NodeRef(const Node* node) {
     cell_ = node->refCell_;
 }
 
-uint64_t Node::StructureVersion() { return structureVersion; }
+uint64_t Node::StructureVersion() {
+    return structureVersion;
+}
 
-Node::Node(std::string name) : name_(std::move(name)) { activeInHierarchy_ = activeSelf_; }
+Node::Node(std::string name) : name_(std::move(name)) {
+    activeInHierarchy_ = activeSelf_;
+}
 
 Node::~Node() {
     if (refCell_) *refCell_ = nullptr;
@@ -84,7 +88,9 @@ Node* Node::AddChild(std::unique_ptr<Node> child) {
     return raw;
 }
 
-Node* Node::CreateChild(std::string name) { return AddChild(std::make_unique<Node>(std::move(name))); }
+Node* Node::CreateChild(std::string name) {
+    return AddChild(std::make_unique<Node>(std::move(name)));
+}
 
 std::unique_ptr<Node> Node::Detach() {
     if (parent_ == nullptr) return nullptr;
@@ -133,8 +139,12 @@ void Node::SetSiblingIndex(int index) {
     s.insert(s.begin() + to, std::move(self));
 }
 
-void Node::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-void Node::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Node::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
+void Node::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 std::unique_ptr<Node> Node::Clone() const {
     auto copy = std::make_unique<Node>(name_);
@@ -285,7 +295,9 @@ Affine Node::WorldMatrix() const {
     return m;
 }
 
-Vec2 Node::WorldPosition() const { return WorldMatrix().Apply({0, 0}); }
+Vec2 Node::WorldPosition() const {
+    return WorldMatrix().Apply({0, 0});
+}
 
 void Node::SetWorldPosition(Vec2 world) {
     if (parent_ == nullptr) {

@@ -18,7 +18,7 @@ class Node;
 // a reference count, never an allocation, so tweens, timers and input can hold nodes they do not
 // own and notice when the game frees them.
 class NodeRef {
-public:
+  public:
     NodeRef() = default;
     explicit NodeRef(const Node* node);
     Node* Get() const { return cell_ ? *cell_ : nullptr; }
@@ -26,7 +26,7 @@ public:
     void Reset() { cell_.reset(); }
     bool operator==(const NodeRef& o) const { return Get() == o.Get(); }
 
-private:
+  private:
     std::shared_ptr<Node*> cell_;
 };
 
@@ -35,7 +35,7 @@ private:
 // anchor point, when one is set; `pivot` (0..1) says which point of the node's own rectangle sits
 // at that position.
 class Node {
-public:
+  public:
     explicit Node(std::string name = {});
     ~Node();
     Node(const Node&) = delete;
@@ -46,7 +46,9 @@ public:
     void SetName(std::string name) { name_ = std::move(name); }
     Node* Parent() const { return parent_; }
     size_t ChildCount() const { return children_.size(); }
-    Node* Child(size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
+    Node* Child(size_t index) const {
+        return index < children_.size() ? children_[index].get() : nullptr;
+    }
     // First direct child of that name.
     Node* ChildNamed(std::string_view name) const;
     // A "/"-separated path of child names below this node ("baseUI/okBtn"); nullptr when absent.
@@ -107,7 +109,10 @@ public:
     void SetAnchor(Vec2 a) { anchor_ = a; }
     bool StretchX() const { return stretchX_; }
     bool StretchY() const { return stretchY_; }
-    void SetStretch(bool x, bool y) { stretchX_ = x; stretchY_ = y; }
+    void SetStretch(bool x, bool y) {
+        stretchX_ = x;
+        stretchY_ = y;
+    }
     Vec2 Pivot() const { return pivot_; }
     void SetPivot(Vec2 p) { pivot_ = p; }
     Vec2 Scale() const { return scale_; }
@@ -164,12 +169,14 @@ public:
     // Destroys one component of this node now (OnDetach runs first).
     void RemoveComponent(Component* c);
     size_t ComponentCount() const { return components_.size(); }
-    Component* ComponentAt(size_t i) const { return i < components_.size() ? components_[i].get() : nullptr; }
+    Component* ComponentAt(size_t i) const {
+        return i < components_.size() ? components_[i].get() : nullptr;
+    }
 
     // Re-announces active-and-enabled to every component of the subtree (after SetEnabled).
     void RefreshComponentActivity();
 
-private:
+  private:
     friend class NodeRef;
     void UpdateActiveInHierarchy();
     void DestroyNow();

@@ -12,15 +12,15 @@ struct InputEvent {
         PointerDown,
         PointerMove,
         PointerUp,
-        Back,         // the hardware back key (Escape on the desktop), once per press
+        Back,  // the hardware back key (Escape on the desktop), once per press
         FocusLost,
         FocusGained,
-        Quit,         // the window was closed or the system asks the application to leave
-        Resize,       // the screen changed size: `size` holds the new pixel size
+        Quit,    // the window was closed or the system asks the application to leave
+        Resize,  // the screen changed size: `size` holds the new pixel size
     };
     Type type = Type::PointerMove;
-    Vec2 pixel{};     // pointer events
-    IntSize size{};   // Resize
+    Vec2 pixel{};    // pointer events
+    IntSize size{};  // Resize
 };
 
 }  // namespace engine

@@ -66,7 +66,8 @@ PointerHandler* InputSystem::Target::Get() const {
     Node* n = node.Get();
     if (n == nullptr || component == nullptr) return nullptr;
     for (size_t i = 0; i < n->ComponentCount(); ++i)
-        if (n->ComponentAt(i) == component) return component->IsActiveAndEnabled() ? handler : nullptr;
+        if (n->ComponentAt(i) == component)
+            return component->IsActiveAndEnabled() ? handler : nullptr;
     return nullptr;
 }
 
@@ -117,8 +118,10 @@ void InputSystem::SendToNode(Node& node, PointerEventKind kind, const PointerEve
     for (size_t i = 0; i < node.ComponentCount(); ++i) {
         PointerHandler* h = nullptr;
         if (!Handles(*node.ComponentAt(i), kind, &h)) continue;
-        if (kind == kPointerEnter) h->OnPointerEnter(e);
-        else h->OnPointerExit(e);
+        if (kind == kPointerEnter)
+            h->OnPointerEnter(e);
+        else
+            h->OnPointerExit(e);
     }
 }
 
@@ -184,7 +187,8 @@ void InputSystem::Move(Vec2 world, Node* hit) {
         }
         if (dragging_) {
             PointerHandler* d = drag_.Get();
-            if (d != nullptr && (d->HandledPointerEvents() & kDrag)) d->OnDrag(MakeEvent(hitRef.Get()));
+            if (d != nullptr && (d->HandledPointerEvents() & kDrag))
+                d->OnDrag(MakeEvent(hitRef.Get()));
         }
     }
     lastPosition_ = world;

@@ -19,7 +19,7 @@ class Component;
 // skipped; a ScrollList's items are hit only inside the list's rectangle. A tap on a link of a
 // rich text calls the text's link callback instead of a click.
 class InputSystem {
-public:
+  public:
     explicit InputSystem(Node& root) : root_(&root) {}
 
     // Pixels the pointer must travel from where it went down before a drag begins.
@@ -46,14 +46,16 @@ public:
     // (handlers inside a non-interactable canvas group are skipped); nullptr when none does.
     static PointerHandler* FindHandler(Node* node, uint32_t mask, Component** component = nullptr);
 
-private:
+  private:
     struct Target {
         NodeRef node;
         PointerHandler* handler = nullptr;
         Component* component = nullptr;
         // The handler, or nullptr once its node or component is gone or inactive.
         PointerHandler* Get() const;
-        bool Same(const Target& o) const { return component != nullptr && component == o.component; }
+        bool Same(const Target& o) const {
+            return component != nullptr && component == o.component;
+        }
     };
 
     Target Resolve(Node* from, uint32_t mask) const;
@@ -74,9 +76,9 @@ private:
     Vec2 pressPosition_{};
     Vec2 lastPosition_{};
     NodeRef pressNode_;
-    Target press_;  // took the down (or, without a down handler, the click handler)
-    Target click_;  // the click handler found at the down
-    Target drag_;   // handles the drag
+    Target press_;                  // took the down (or, without a down handler, the click handler)
+    Target click_;                  // the click handler found at the down
+    Target drag_;                   // handles the drag
     std::vector<NodeRef> hovered_;  // the hovered node and its ancestors, innermost first
     std::vector<Node*> newHover_;   // reused scratch lists
     std::vector<Node*> oldHover_;

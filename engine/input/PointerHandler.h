@@ -24,9 +24,9 @@ enum PointerEventKind : uint32_t {
 
 // One pointer notice. Positions are in world UI units (origin at the screen centre, y up).
 struct PointerEvent {
-    Vec2 position{};       // where the pointer is now
-    Vec2 pressPosition{};  // where it went down
-    Vec2 delta{};          // movement since the previous notice of this press
+    Vec2 position{};            // where the pointer is now
+    Vec2 pressPosition{};       // where it went down
+    Vec2 delta{};               // movement since the previous notice of this press
     Node* hitNode = nullptr;    // the topmost node under the pointer (nullptr over nothing)
     Node* pressNode = nullptr;  // the topmost node under the pointer when it went down
     bool dragging = false;      // a drag began during this press
@@ -38,7 +38,7 @@ struct PointerEvent {
 // Up goes to the component that took the down; a click is a down and an up on the same component
 // without a drag in between; drag notices go to the component that handled the drag's begin.
 class PointerHandler {
-public:
+  public:
     virtual ~PointerHandler() = default;
     // A mask of PointerEventKind values this component reacts to.
     virtual uint32_t HandledPointerEvents() const = 0;

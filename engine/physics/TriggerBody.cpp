@@ -42,7 +42,9 @@ TriggerBody* Alive(const NodeRef& node, TriggerBody* body, uint64_t id) {
 }  // namespace
 
 TriggerBody::TriggerBody() : id_(nextBodyId++) {}
-TriggerBody::~TriggerBody() { ActiveList<TriggerBody>::Remove(this); }
+TriggerBody::~TriggerBody() {
+    ActiveList<TriggerBody>::Remove(this);
+}
 
 std::unique_ptr<Component> TriggerBody::Clone() const {
     auto b = std::make_unique<TriggerBody>();
@@ -59,8 +61,9 @@ Rect TriggerBody::WorldRect() const {
     const Vec2 s = size.value_or(Vec2{own.w, own.h});
     const Vec2 c{own.x + own.w / 2 + offset.x, own.y + own.h / 2 + offset.y};
     const Affine m = n->WorldMatrix();
-    const Vec2 pts[4] = {m.Apply({c.x - s.x / 2, c.y - s.y / 2}), m.Apply({c.x + s.x / 2, c.y - s.y / 2}),
-                         m.Apply({c.x - s.x / 2, c.y + s.y / 2}), m.Apply({c.x + s.x / 2, c.y + s.y / 2})};
+    const Vec2 pts[4] = {
+        m.Apply({c.x - s.x / 2, c.y - s.y / 2}), m.Apply({c.x + s.x / 2, c.y - s.y / 2}),
+        m.Apply({c.x - s.x / 2, c.y + s.y / 2}), m.Apply({c.x + s.x / 2, c.y + s.y / 2})};
     float minX = pts[0].x, maxX = pts[0].x, minY = pts[0].y, maxY = pts[0].y;
     for (const Vec2& p : pts) {
         minX = std::min(minX, p.x);
@@ -81,7 +84,9 @@ bool TriggerBody::IsTouchingTag(std::string_view t) const {
                        [&](const Contact& c) { return c.tag == t; });
 }
 
-TriggerBody* TriggerBody::Resolve(const Contact& c) const { return Alive(c.node, c.body, c.id); }
+TriggerBody* TriggerBody::Resolve(const Contact& c) const {
+    return Alive(c.node, c.body, c.id);
+}
 
 void TriggerBody::OnActiveChanged(bool active) {
     if (active) {
@@ -123,7 +128,8 @@ void TriggerBody::StepAll(const Node& scene) {
             if (b == nullptr || b == a || a->IsTouching(*b) || !InScene(*b, scene)) continue;
             if (!ra.Overlaps(b->WorldRect())) continue;
             a->contacts_.push_back({b->id_, b->GetNode()->Ref(), b, b->tag});
-            notices.push_back({true, a->GetNode()->Ref(), a, a->id_, b->GetNode()->Ref(), b, b->id_, b->tag});
+            notices.push_back(
+                {true, a->GetNode()->Ref(), a, a->id_, b->GetNode()->Ref(), b, b->id_, b->tag});
         }
     }
 
@@ -143,8 +149,10 @@ void TriggerBody::StepAll(const Node& scene) {
         for (size_t k = 0; k < node->ComponentCount(); ++k) {
             auto* l = dynamic_cast<TriggerListener*>(node->ComponentAt(k));
             if (l == nullptr || !node->ComponentAt(k)->IsActiveAndEnabled()) continue;
-            if (note.enter) l->OnTriggerEnter(contact);
-            else l->OnTriggerExit(contact);
+            if (note.enter)
+                l->OnTriggerEnter(contact);
+            else
+                l->OnTriggerExit(contact);
             if (Alive(note.selfNode, note.self, note.selfId) == nullptr) break;
         }
         if (Alive(note.selfNode, note.self, note.selfId) == nullptr) continue;

@@ -26,7 +26,7 @@ struct TriggerContact {
 
 // Implemented by components that want to hear about the bodies touching a body on their node.
 class TriggerListener {
-public:
+  public:
     virtual ~TriggerListener() = default;
     virtual void OnTriggerEnter(const TriggerContact& contact) {}
     virtual void OnTriggerExit(const TriggerContact& contact) {}
@@ -38,7 +38,7 @@ public:
 // that node, then the body's own callbacks. A body that becomes inactive or is destroyed drops its
 // contacts; its partners hear the exit in the next step.
 class TriggerBody : public Component {
-public:
+  public:
     TriggerBody();
     ~TriggerBody() override;
 
@@ -67,7 +67,7 @@ public:
     // scene take no part) and sends the notices. The frame loop calls it with its scene root.
     static void StepAll(const Node& scene);
 
-private:
+  private:
     struct Contact {
         uint64_t id;
         NodeRef node;

@@ -10,7 +10,7 @@ namespace engine {
 // place in the code base that reads the system's calendar clock. Tests and the automation driver
 // move it forward with an offset, or pin it to a fixed reading.
 class DeviceClock {
-public:
+  public:
     static DeviceClock& Instance();
 
     // Local seconds since 1970, with fractions.
@@ -28,7 +28,7 @@ public:
     // Offset 0, not pinned.
     void Reset();
 
-private:
+  private:
     DeviceClock() = default;
     double offset_ = 0;
     std::optional<double> pinned_;

@@ -74,7 +74,9 @@ void TimerService::ClearAll() {
         if (timers_[i].alive) Free(i);
 }
 
-bool TimerService::Has(CallbackKey key) const { return Find(key) >= 0; }
+bool TimerService::Has(CallbackKey key) const {
+    return Find(key) >= 0;
+}
 
 float TimerService::Remaining(CallbackKey key) const {
     const int i = Find(key);

@@ -15,7 +15,7 @@ namespace engine {
 // `ignoreTimeScale`. Callbacks may start and clear timers, their own included: a one-shot timer
 // is removed before its callback runs, so a callback that starts itself again keeps the new timer.
 class TimerService {
-public:
+  public:
     using Callback = std::function<void()>;
 
     // Runs `fn` once, `delay` seconds from now (0 or less: in the next Update).
@@ -42,7 +42,7 @@ public:
 
     static constexpr int kMaxCatchUp = 64;
 
-private:
+  private:
     struct Timer {
         CallbackKey key;
         Callback fn;

@@ -30,10 +30,12 @@ struct Named {
     std::string_view name;
 };
 constexpr Named kNames[] = {
-    {Ease::Linear, "Linear"},       {Ease::InQuad, "InQuad"},         {Ease::OutQuad, "OutQuad"},
-    {Ease::InOutQuad, "InOutQuad"}, {Ease::InCubic, "InCubic"},       {Ease::OutCubic, "OutCubic"},
-    {Ease::InOutCubic, "InOutCubic"}, {Ease::OutBack, "OutBack"},     {Ease::InBack, "InBack"},
-    {Ease::OutElastic, "OutElastic"}, {Ease::InElastic, "InElastic"}, {Ease::OutBounce, "OutBounce"},
+    {Ease::Linear, "Linear"},         {Ease::InQuad, "InQuad"},
+    {Ease::OutQuad, "OutQuad"},       {Ease::InOutQuad, "InOutQuad"},
+    {Ease::InCubic, "InCubic"},       {Ease::OutCubic, "OutCubic"},
+    {Ease::InOutCubic, "InOutCubic"}, {Ease::OutBack, "OutBack"},
+    {Ease::InBack, "InBack"},         {Ease::OutElastic, "OutElastic"},
+    {Ease::InElastic, "InElastic"},   {Ease::OutBounce, "OutBounce"},
 };
 }  // namespace
 
@@ -41,11 +43,16 @@ float ApplyEase(Ease ease, float t) {
     if (!(t > 0)) return 0;  // also catches NaN
     if (t >= 1) return 1;
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return t * (2 - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
-        case Ease::InCubic: return t * t * t;
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return t * (2 - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
+        case Ease::InCubic:
+            return t * t * t;
         case Ease::OutCubic: {
             const float u = t - 1;
             return u * u * u + 1;
@@ -59,12 +66,14 @@ float ApplyEase(Ease ease, float t) {
             const float u = t - 1;
             return u * u * ((kBack + 1) * u + kBack) + 1;
         }
-        case Ease::InBack: return t * t * ((kBack + 1) * t - kBack);
+        case Ease::InBack:
+            return t * t * ((kBack + 1) * t - kBack);
         case Ease::OutElastic:
             return std::pow(2.0f, -10 * t) * std::sin((t * 10 - 0.75f) * kElasticStep) + 1;
         case Ease::InElastic:
             return -std::pow(2.0f, 10 * t - 10) * std::sin((t * 10 - 10.75f) * kElasticStep);
-        case Ease::OutBounce: return OutBounce(t);
+        case Ease::OutBounce:
+            return OutBounce(t);
     }
     return t;
 }

@@ -23,8 +23,9 @@ enum class Ease {
 };
 
 inline constexpr std::array<Ease, 12> kAllEases = {
-    Ease::Linear,  Ease::InQuad, Ease::OutQuad,    Ease::InOutQuad, Ease::InCubic,   Ease::OutCubic,
-    Ease::InOutCubic, Ease::OutBack, Ease::InBack, Ease::OutElastic, Ease::InElastic, Ease::OutBounce};
+    Ease::Linear,  Ease::InQuad,     Ease::OutQuad,    Ease::InOutQuad,
+    Ease::InCubic, Ease::OutCubic,   Ease::InOutCubic, Ease::OutBack,
+    Ease::InBack,  Ease::OutElastic, Ease::InElastic,  Ease::OutBounce};
 
 // The eased progress for a linear progress `t` (clamped to 0..1).
 float ApplyEase(Ease ease, float t);

@@ -22,7 +22,7 @@ enum class LoopType {
 //     tweens.Scale(node, 1.2f, 0.2f).SetEase(Ease::OutElastic).OnComplete([] { ... });
 // Settings take effect when set in the same frame the tween was created (before it first steps).
 class Tween {
-public:
+  public:
     Tween() = default;
 
     bool IsActive() const;
@@ -66,7 +66,7 @@ public:
 
     bool operator==(const Tween&) const = default;
 
-private:
+  private:
     friend class TweenService;
     Tween(TweenService* service, uint64_t serial, uint32_t slot, uint32_t generation)
         : service_(service), serial_(serial), slot_(slot), generation_(generation) {}

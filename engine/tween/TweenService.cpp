@@ -298,7 +298,9 @@ Tween TweenService::Value(float from, float to, float duration, std::function<vo
     return t;
 }
 
-Tween TweenService::Sequence() { return Create(TweenProperty::Sequence, nullptr, 0); }
+Tween TweenService::Sequence() {
+    return Create(TweenProperty::Sequence, nullptr, 0);
+}
 
 float TweenService::Length(const Data& d, bool asChild) {
     if (d.loops < 0) return asChild ? d.delay + d.duration : kForever;
@@ -344,15 +346,32 @@ void TweenService::Start(Data& d) {
     d.started = true;
     Node* n = d.node.Get();
     switch (d.property) {
-        case TweenProperty::Position: d.from = n->Position(); break;
-        case TweenProperty::WorldPosition: d.from = n->WorldPosition(); break;
-        case TweenProperty::PositionX: d.from = {n->Position().x, 0}; break;
-        case TweenProperty::PositionY: d.from = {n->Position().y, 0}; break;
-        case TweenProperty::Scale: d.from = n->Scale(); break;
-        case TweenProperty::Rotation: d.from = {n->Rotation(), 0}; break;
-        case TweenProperty::Alpha: d.from = {ReadAlpha(*n, d.alphaTarget), 0}; break;
-        case TweenProperty::Size: d.from = n->StoredSize(); break;
-        case TweenProperty::Value: break;
+        case TweenProperty::Position:
+            d.from = n->Position();
+            break;
+        case TweenProperty::WorldPosition:
+            d.from = n->WorldPosition();
+            break;
+        case TweenProperty::PositionX:
+            d.from = {n->Position().x, 0};
+            break;
+        case TweenProperty::PositionY:
+            d.from = {n->Position().y, 0};
+            break;
+        case TweenProperty::Scale:
+            d.from = n->Scale();
+            break;
+        case TweenProperty::Rotation:
+            d.from = {n->Rotation(), 0};
+            break;
+        case TweenProperty::Alpha:
+            d.from = {ReadAlpha(*n, d.alphaTarget), 0};
+            break;
+        case TweenProperty::Size:
+            d.from = n->StoredSize();
+            break;
+        case TweenProperty::Value:
+            break;
         case TweenProperty::Sequence:
             // Items run in time order; equal times keep the order they were added in.
             std::stable_sort(d.items.begin(), d.items.end(),
@@ -370,16 +389,33 @@ void TweenService::ApplyProgress(Data& d, float e) {
     Node* n = d.node.Get();
     if (n == nullptr) return;
     switch (d.property) {
-        case TweenProperty::Position: n->SetPosition(v); break;
-        case TweenProperty::WorldPosition: n->SetWorldPosition(v); break;
-        case TweenProperty::PositionX: n->SetPosition({v.x, n->Position().y}); break;
-        case TweenProperty::PositionY: n->SetPosition({n->Position().x, v.x}); break;
-        case TweenProperty::Scale: n->SetScale(v); break;
-        case TweenProperty::Rotation: n->SetRotation(v.x); break;
-        case TweenProperty::Alpha: WriteAlpha(*n, v.x, d.alphaTarget); break;
-        case TweenProperty::Size: n->SetSize(v); break;
+        case TweenProperty::Position:
+            n->SetPosition(v);
+            break;
+        case TweenProperty::WorldPosition:
+            n->SetWorldPosition(v);
+            break;
+        case TweenProperty::PositionX:
+            n->SetPosition({v.x, n->Position().y});
+            break;
+        case TweenProperty::PositionY:
+            n->SetPosition({n->Position().x, v.x});
+            break;
+        case TweenProperty::Scale:
+            n->SetScale(v);
+            break;
+        case TweenProperty::Rotation:
+            n->SetRotation(v.x);
+            break;
+        case TweenProperty::Alpha:
+            WriteAlpha(*n, v.x, d.alphaTarget);
+            break;
+        case TweenProperty::Size:
+            n->SetSize(v);
+            break;
         case TweenProperty::Value:
-        case TweenProperty::Sequence: break;
+        case TweenProperty::Sequence:
+            break;
     }
 }
 
@@ -605,6 +641,8 @@ size_t TweenService::ActiveCount() const {
     return n;
 }
 
-size_t TweenService::PoolSize() const { return slots_.size(); }
+size_t TweenService::PoolSize() const {
+    return slots_.size();
+}
 
 }  // namespace engine

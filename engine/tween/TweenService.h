@@ -20,10 +20,10 @@ enum class TweenProperty : uint8_t {
     PositionX,      // local x only
     PositionY,      // local y only
     Scale,
-    Rotation,       // degrees
-    Alpha,          // CanvasGroup alpha, or the Image / Text colour's alpha
+    Rotation,  // degrees
+    Alpha,     // CanvasGroup alpha, or the Image / Text colour's alpha
     Size,
-    Value,          // a float handed to a callback
+    Value,  // a float handed to a callback
     Sequence,
 };
 
@@ -32,7 +32,7 @@ enum class TweenProperty : uint8_t {
 // value when it starts (after its delay), so tweens created one after another on the same node
 // chain naturally. A tween whose node is destroyed ends quietly (no completion callback).
 class TweenService {
-public:
+  public:
     TweenService();
     ~TweenService();
     TweenService(const TweenService&) = delete;
@@ -43,7 +43,9 @@ public:
     Tween MoveX(Node& node, float to, float duration);
     Tween MoveY(Node& node, float to, float duration);
     Tween Scale(Node& node, Vec2 to, float duration);
-    Tween Scale(Node& node, float to, float duration) { return Scale(node, Vec2{to, to}, duration); }
+    Tween Scale(Node& node, float to, float duration) {
+        return Scale(node, Vec2{to, to}, duration);
+    }
     Tween Rotate(Node& node, float degrees, float duration);
     // The node's opacity through `target` (Auto: its CanvasGroup, else its Image, else its Text).
     Tween Fade(Node& node, float alpha, float duration, AlphaTarget target = AlphaTarget::Auto);
@@ -69,7 +71,7 @@ public:
     // Steps every running tween. Tweens created during the step start with the next one.
     void Update(float scaledDt, float unscaledDt);
 
-private:
+  private:
     friend class Tween;
     struct Data;
     struct Item;

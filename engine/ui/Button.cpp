@@ -41,7 +41,9 @@ void Button::OnPointerUp(const PointerEvent&) {
     ShowPressed(false);
 }
 
-void Button::OnPointerClick(const PointerEvent&) { Click(); }
+void Button::OnPointerClick(const PointerEvent&) {
+    Click();
+}
 
 void Button::OnPointerEnter(const PointerEvent&) {
     if (pressed_) ShowPressed(true);
@@ -63,7 +65,8 @@ void Button::ShowPressed(bool on) {
     if (node == nullptr) return;
     shownPressed_ = on;
     switch (transition) {
-        case Transition::None: break;
+        case Transition::None:
+            break;
         case Transition::Scale: {
             if (on) restScale_ = node->Scale();
             const Vec2 to = on ? restScale_ * pressedScale : restScale_;
@@ -73,7 +76,8 @@ void Button::ShowPressed(bool on) {
             if (app == nullptr || !node->ActiveInHierarchy() || transitionTime <= 0) {
                 node->SetScale(to);
             } else {
-                scaleTween_ = app->Tweens().Scale(*node, to, transitionTime)
+                scaleTween_ = app->Tweens()
+                                  .Scale(*node, to, transitionTime)
                                   .SetEase(Ease::OutQuad)
                                   .SetIgnoreTimeScale();
             }

@@ -13,7 +13,7 @@ namespace engine {
 // group. While pressed it shows its transition: Scale shrinks the node to `pressedScale` of its
 // size, Tint darkens the node's Image; both return when the pointer is released or leaves.
 class Button : public Component, public PointerHandler {
-public:
+  public:
     enum class Transition { None, Scale, Tint };
 
     std::string_view TypeName() const override { return "Button"; }
@@ -40,7 +40,7 @@ public:
     void OnPointerExit(const PointerEvent& e) override;
     void OnActiveChanged(bool active) override;
 
-private:
+  private:
     void ShowPressed(bool on);
 
     bool pressed_ = false;

@@ -11,7 +11,7 @@ class Node;
 // invisible to pointer input (taps fall through to what lies below); with `interactable` false
 // the subtree still takes taps, but no pointer handler inside it reacts.
 class CanvasGroup : public Component {
-public:
+  public:
     std::string_view TypeName() const override { return "CanvasGroup"; }
     std::unique_ptr<Component> Clone() const override;
 

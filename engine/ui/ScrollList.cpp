@@ -48,7 +48,9 @@ void ScrollList::SetCount(int count) {
     Layout(true);
 }
 
-void ScrollList::Refresh() { Layout(true); }
+void ScrollList::Refresh() {
+    Layout(true);
+}
 
 void ScrollList::SetScrollPosition(float position) {
     if (!std::isfinite(position)) return;
@@ -142,8 +144,8 @@ void ScrollList::Layout(bool refill) {
             if (refill && fill_) fill_(i, n);
             continue;
         }
-        auto spare = std::find_if(items_.begin(), items_.end(),
-                                  [](const Item& it) { return it.index < 0; });
+        auto spare =
+            std::find_if(items_.begin(), items_.end(), [](const Item& it) { return it.index < 0; });
         if (spare == items_.end()) {
             Node* made = node->AddChild(tmpl->Clone());
             made->SetActive(false);
@@ -174,7 +176,9 @@ float ScrollList::AxisDelta(Vec2 worldDelta) const {
     return s.x != 0 ? -worldDelta.x / s.x : 0;
 }
 
-void ScrollList::OnPointerDown(const PointerEvent&) { velocity_ = 0; }
+void ScrollList::OnPointerDown(const PointerEvent&) {
+    velocity_ = 0;
+}
 
 void ScrollList::OnBeginDrag(const PointerEvent&) {
     dragging_ = true;

@@ -19,7 +19,7 @@ namespace engine {
 // scrolls the list, which keeps gliding after release and slows down; the scroll position is
 // always clamped to the content. Items are hit by the pointer only inside the viewport.
 class ScrollList : public Component, public PointerHandler {
-public:
+  public:
     enum class Direction { Vertical, Horizontal };
     using Fill = std::function<void(int index, Node& item)>;
 
@@ -56,7 +56,9 @@ public:
     // Indices of the items visible now, lowest first.
     void VisibleRange(int* first, int* last) const;
 
-    uint32_t HandledPointerEvents() const override { return kBeginDrag | kDrag | kEndDrag | kPointerDown; }
+    uint32_t HandledPointerEvents() const override {
+        return kBeginDrag | kDrag | kEndDrag | kPointerDown;
+    }
     void OnPointerDown(const PointerEvent& e) override;
     void OnBeginDrag(const PointerEvent& e) override;
     void OnDrag(const PointerEvent& e) override;
@@ -67,13 +69,13 @@ public:
     void Step(float dt);
     static void StepAll(float scaledDt, float unscaledDt);
 
-private:
+  private:
     struct Item {
         NodeRef node;
         int index = -1;  // -1: waiting for reuse
     };
     Node* Template() const;
-    float ItemExtent() const;     // item size along the scroll axis
+    float ItemExtent() const;  // item size along the scroll axis
     float ViewportExtent() const;
     float AxisDelta(Vec2 worldDelta) const;
     void Layout(bool refill);

@@ -13,7 +13,7 @@ namespace engine {
 // leaves it on. `onValueChanged` hears every change of `IsOn`. The child named by `graphicPath`
 // (when present) is shown while the toggle is on.
 class Toggle : public Component, public PointerHandler {
-public:
+  public:
     std::string_view TypeName() const override { return "Toggle"; }
     std::unique_ptr<Component> Clone() const override;
 
@@ -32,7 +32,7 @@ public:
     void OnPointerClick(const PointerEvent& e) override;
     void OnActiveChanged(bool active) override;
 
-private:
+  private:
     void ShowGraphic();
     bool isOn_ = false;
 };

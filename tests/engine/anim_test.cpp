@@ -98,7 +98,8 @@ TEST(AnimatorJson, MalformedClipsAreRefusedWithAReason) {
         {R"({"a": {"curves": [{"property": "opacity", "keys": [{"time": -1, "value": 1}]}]}})",
          "time"},
         {R"({"a": {"curves": [{"property": "opacity",
-              "keys": [{"time": 0, "value": 1, "ease": "Wobbly"}]}]}})", "Wobbly"},
+              "keys": [{"time": 0, "value": 1, "ease": "Wobbly"}]}]}})",
+         "Wobbly"},
         {R"({"a": {"curves": [{"property": "picture", "keys": [{"time": 0, "value": 3}]}]}})",
          "picture"},
     };
@@ -128,7 +129,7 @@ TEST_F(AnimTest, ParticleBurstThrowsFallsFadesAndReusesItsPool) {
     ASSERT_EQ(burst->Particles().size(), 20u);
     Frames(6);  // 0.1 s
     for (const Particle& p : burst->Particles()) {
-        EXPECT_GT(p.position.y, 0);  // thrown upwards
+        EXPECT_GT(p.position.y, 0);                       // thrown upwards
         EXPECT_LT(std::abs(p.position.x), p.position.y);  // within the spread
         EXPECT_LT(p.scale, 1);
         EXPECT_FLOAT_EQ(p.alpha, 1);

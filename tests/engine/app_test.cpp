@@ -18,7 +18,7 @@ namespace {
 std::vector<std::string>* trace = nullptr;
 
 class TraceRenderer : public Renderer {
-public:
+  public:
     void SetScreen(IntSize pixels, Vec2 ui) override {
         this->pixels = pixels;
         this->ui = ui;
@@ -34,12 +34,12 @@ public:
 };
 
 class Tracer : public Behaviour {
-public:
+  public:
     void Update(float) override { trace->push_back("update"); }
 };
 
 class AppTest : public ::testing::Test {
-protected:
+  protected:
     AppTest() {
         trace = &log;
         auto platform = std::make_unique<HeadlessPlatform>(IntSize{1080, 1920}, 480);
@@ -60,7 +60,9 @@ TEST_F(AppTest, AFrameRunsItsStepsInOrder) {
     Node* scripted = app->Root().CreateChild("scripted");
     scripted->AddComponent<Tracer>();
     Node* a = app->Root().CreateChild("a");
-    a->AddComponent<TriggerBody>()->onEnter = [&](const TriggerContact&) { log.push_back("trigger"); };
+    a->AddComponent<TriggerBody>()->onEnter = [&](const TriggerContact&) {
+        log.push_back("trigger");
+    };
     Node* b = app->Root().CreateChild("b");
     b->SetPosition({500, 0});
     b->AddComponent<TriggerBody>();
@@ -105,7 +107,7 @@ TEST_F(AppTest, UiIs720WideAndFollowsTheScreen) {
 
 // Adds a sibling and moves a node while the Update walk is running.
 class Rearranger : public Behaviour {
-public:
+  public:
     Node* moveMe = nullptr;
     Node* newParent = nullptr;
     int updates = 0;
@@ -125,7 +127,7 @@ TEST_F(AppTest, UpdateWalkCopesWithNodesAddedAndMovedDuringIt) {
     mover->AddComponent<Tracer>();
     Node* second = app->Root().CreateChild("second");
     auto* r = second->AddComponent<Rearranger>();
-    r->moveMe = mover;     // already updated this frame: must not run again when moved
+    r->moveMe = mover;  // already updated this frame: must not run again when moved
     r->newParent = second;
     Node* inactive = app->Root().CreateChild("inactive");
     inactive->AddComponent<Tracer>();

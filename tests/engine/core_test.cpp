@@ -11,14 +11,14 @@ namespace {
 
 // Writes its lifecycle calls into a shared log as "<node>.<call>".
 class Recorder : public Behaviour {
-public:
+  public:
     explicit Recorder(std::vector<std::string>* log) : log_(log) {}
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override { Note("OnDestroy"); }
 
-private:
+  private:
     void Note(const char* what) { log_->push_back(GetNode()->Name() + "." + what); }
     std::vector<std::string>* log_;
 };
@@ -126,8 +126,8 @@ TEST(HookList, ChangesDuringARunFollowSnapshotRules) {
     int a = 0, b = 0, c = 0;
     hooks.Add({&a}, [&] {
         calls.push_back("a");
-        hooks.Remove({&b});                                 // removed before its turn: skipped
-        hooks.Add({&c}, [&] { calls.push_back("c"); });     // added now: next run
+        hooks.Remove({&b});                              // removed before its turn: skipped
+        hooks.Add({&c}, [&] { calls.push_back("c"); });  // added now: next run
     });
     hooks.Add({&b}, [&] { calls.push_back("b"); });
     hooks.Invoke();

@@ -14,7 +14,7 @@ namespace {
 
 // Records the pointer notices it takes as "<node>.<notice>".
 class Probe : public Component, public PointerHandler {
-public:
+  public:
     Probe(std::vector<std::string>* log, uint32_t mask) : log_(log), mask_(mask) {}
     std::string_view TypeName() const override { return "Probe"; }
     std::unique_ptr<Component> Clone() const override { return nullptr; }
@@ -29,7 +29,7 @@ public:
     void OnPointerEnter(const PointerEvent&) override { Note("enter"); }
     void OnPointerExit(const PointerEvent&) override { Note("exit"); }
 
-private:
+  private:
     void Note(const char* what) { log_->push_back(GetNode()->Name() + "." + what); }
     std::vector<std::string>* log_;
     uint32_t mask_;
@@ -39,13 +39,13 @@ constexpr uint32_t kTapKinds = kPointerDown | kPointerUp | kPointerClick;
 constexpr uint32_t kDragKinds = kBeginDrag | kDrag | kEndDrag;
 
 class InputTest : public test::SceneFixture {
-protected:
+  protected:
     std::vector<std::string> log;
 };
 
 TEST_F(InputTest, RaycastFollowsDrawOrder) {
     Node* under = Box(root(), "under", {0, 0}, {300, 300});
-    Node* over = Box(root(), "over", {50, 0}, {100, 100});  // later sibling: drawn on top
+    Node* over = Box(root(), "over", {50, 0}, {100, 100});    // later sibling: drawn on top
     Node* child = Box(*under, "child", {-100, 0}, {80, 80});  // above its parent
     Node* hidden = Box(root(), "hidden", {-100, 0}, {80, 80});
     hidden->SetActive(false);
@@ -137,7 +137,8 @@ TEST_F(InputTest, MovesUnderTheDragThresholdStillClick) {
         float move;
         bool click;
     };
-    for (const Case c : {Case{3.0f, true}, Case{3.9f, true}, Case{4.0f, false}, Case{60.0f, false}}) {
+    for (const Case c :
+         {Case{3.0f, true}, Case{3.9f, true}, Case{4.0f, false}, Case{60.0f, false}}) {
         SCOPED_TRACE(c.move);
         log.clear();
         Drag({0, 0}, {c.move, 0}, 3);

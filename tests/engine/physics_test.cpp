@@ -11,7 +11,7 @@ namespace {
 
 // Records the trigger notices of its node as "<node>+<other tag>" and "<node>-<other tag>".
 class Listener : public Component, public TriggerListener {
-public:
+  public:
     explicit Listener(std::vector<std::string>* log) : log_(log) {}
     std::string_view TypeName() const override { return "Listener"; }
     std::unique_ptr<Component> Clone() const override { return nullptr; }
@@ -19,7 +19,7 @@ public:
     void OnTriggerExit(const TriggerContact& c) override { Note('-', c); }
     std::vector<const TriggerBody*> exitOthers;
 
-private:
+  private:
     void Note(char sign, const TriggerContact& c) {
         log_->push_back(GetNode()->Name() + sign + *c.otherTag);
         if (sign == '-') exitOthers.push_back(c.other);
@@ -28,7 +28,7 @@ private:
 };
 
 class TriggerTest : public test::SceneFixture {
-protected:
+  protected:
     Node* Body(std::string name, std::string tag, Vec2 pos) {
         Node* n = root().CreateChild(std::move(name));
         n->SetPosition(pos);

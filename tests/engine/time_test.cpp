@@ -95,7 +95,8 @@ class FrameLoopTimers : public SceneFixture {};
 TEST_F(FrameLoopTimers, PausedClockHoldsScaledTimersButNotUnscaledOnes) {
     int scaledKey = 0, realKey = 0, scaled = 0, real = 0;
     app().Timers().Every({&scaledKey}, 1.0f, [&] { ++scaled; });
-    app().Timers().Every({&realKey}, 1.0f, [&] { ++real; }, /*ignoreTimeScale=*/true);
+    app().Timers().Every(
+        {&realKey}, 1.0f, [&] { ++real; }, /*ignoreTimeScale=*/true);
     app().Advance(2.01);
     EXPECT_EQ(scaled, 2);
     app().Clock().SetTimeScale(0);

@@ -34,8 +34,8 @@ TEST(Ease, EveryNamedCurveStartsAtZeroEndsAtOneAndRoundTripsItsName) {
     }
     EXPECT_FALSE(EaseFromName("outQuad").has_value());
     EXPECT_FLOAT_EQ(ApplyEase(Ease::OutQuad, 0.5f), 0.75f);
-    EXPECT_LT(ApplyEase(Ease::InBack, 0.2f), 0.0f);      // pulls back first
-    EXPECT_GT(ApplyEase(Ease::OutBack, 0.8f), 1.0f);     // overshoots
+    EXPECT_LT(ApplyEase(Ease::InBack, 0.2f), 0.0f);   // pulls back first
+    EXPECT_GT(ApplyEase(Ease::OutBack, 0.8f), 1.0f);  // overshoots
 }
 
 TEST(Tween, EveryEaseReachesItsEndValueAtItsEndTimeAndCompletesOnce) {
@@ -118,7 +118,9 @@ TEST(Sequence, WaitsAndCallbacksFireAtTheirTimes) {
     Node node("n");
     float now = 0;
     std::vector<std::pair<std::string, float>> fired;
-    auto note = [&](std::string what) { return [&fired, &now, what] { fired.emplace_back(what, now); }; };
+    auto note = [&](std::string what) {
+        return [&fired, &now, what] { fired.emplace_back(what, now); };
+    };
 
     // Squash 0.2 s, wait 0.2 s, stretch 0.2 s with a callback beside it, wait 0.2 s, done.
     Tween seq = tweens.Sequence();

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/tween/TweenService.h"
 #include "engine/input/InputSystem.h"
+#include "engine/tween/TweenService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ScrollList.h"
@@ -85,7 +85,7 @@ TEST_F(WidgetTest, TogglesOfAGroupAreExclusive) {
 }
 
 class ScrollListTest : public test::SceneFixture {
-protected:
+  protected:
     // A 400-high viewport of 100-high items, 10 apart.
     void SetUp() override {
         listNode = Box(root(), "list", {0, 0}, {300, 400});
@@ -132,7 +132,7 @@ TEST_F(ScrollListTest, OnlyVisibleItemsExistAndAreReused) {
         }
     }
     EXPECT_LE(list->PooledItemCount(), made + 1);  // recycled, not multiplied
-    EXPECT_LT(fills, 4 + 60 * 2);                   // each step fills only the items coming in
+    EXPECT_LT(fills, 4 + 60 * 2);                  // each step fills only the items coming in
 
     list->ScrollTo(50);
     list->VisibleRange(&first, &last);

@@ -16,7 +16,7 @@ namespace engine::test {
 // A headless frame loop on a 720 × 1280 pixel screen (one pixel per UI unit), with helpers to
 // build small scenes and drive the pointer.
 class SceneFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr float kFrame = 1.0f / 60;
 
     SceneFixture()
