@@ -39,6 +39,16 @@ Utf8Char NextChar(std::string_view s, size_t i) {
     return {len, len == 4 ? 2 : 1};
 }
 
+template <typename T>
+bool ParseWhole(std::string_view text, T& out) {
+    T value{};
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end) return false;
+    out = value;
+    return true;
+}
+
 std::mt19937& Random() {
     static std::mt19937 engine{std::random_device{}()};
     return engine;
@@ -66,16 +76,6 @@ std::string CommonUtil::GetTime(int64_t seconds) {
 int64_t CommonUtil::GetTimeStamp() {
     // nearbyint follows the default rounding mode: to nearest, ties to even.
     return static_cast<int64_t>(std::nearbyint(engine::DeviceClock::Instance().Now()));
-}
-
-template <typename T>
-static bool ParseWhole(std::string_view text, T& out) {
-    T value{};
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc() || ptr != end) return false;
-    out = value;
-    return true;
 }
 
 bool CommonUtil::ParseInt(std::string_view text, int32_t& out) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ShellFixture.h"
+#include "client/app/GameStart.h"
 #include "client/app/Main.h"
 #include "client/app/core/Timers.h"
 #include "client/app/dialogs/PopMessageUtil.h"
@@ -12,6 +13,7 @@
 #include "engine/anim/ParticleBurst.h"
 #include "engine/app/App.h"
 #include "engine/input/InputSystem.h"
+#include "engine/storage/PrefStore.h"
 #include "engine/time/DeviceClock.h"
 #include "engine/time/GameClock.h"
 
@@ -313,6 +315,36 @@ TEST(MainlessTimerTest, StartingATimerWithoutMainDoesNothing) {
     SetTimeout::Start(Callback::Bind<&Counter::Tick>(&c), 0.1f);
     EXPECT_FALSE(SetTimeout::Has(Callback::Bind<&Counter::Tick>(&c)));
     SetInterval::Start(Callback{}, 0.1f);
+}
+
+}  // namespace
+}  // namespace client::test
+
+namespace client::test {
+namespace {
+
+TEST(GameStartTest, TheExecutablesStartBuildsTheSceneAndKeepsPreferencesInTheDataDirectory) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("brassmoor-gamestart-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    engine::Audio::Instance().Init(true);
+    {
+        engine::App app(std::make_unique<engine::HeadlessPlatform>(), nullptr);
+        Main* main = StartGame(app, {dir.string(), "http://127.0.0.1:9"});
+        ASSERT_EQ(Main::Instance(), main);
+        for (const char* node : {"UICanvas", "BezierCurveMoveObject", "jinbi1", "jinbi2", "jinbi3",
+                                 "coinRainEffect", "Main"})
+            EXPECT_NE(app.Root().Find(node), nullptr) << node;
+        app.Step(1.0f / 60);
+        PrefsManager::Instance().SetUserId(31);
+    }
+    EXPECT_EQ(Main::Instance(), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(dir / "prefs.db"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "credentials.db"));
+    EXPECT_EQ(engine::PrefStore((dir / "prefs.db").string()).GetInt("USER_ID"), 31);
+    PrefsManager::Instance().OpenStores((dir / "other").string());  // let go of the files
+    ModuleManager::Instance().Setup();
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
