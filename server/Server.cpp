@@ -1,0 +1,141 @@
+#include "server/Server.h"
+
+#include <httplib.h>
+
+#include <atomic>
+#include <cstdio>
+#include <thread>
+
+#include "client/net/records/CmdEnum.h"
+#include "server/bots/BotTowns.h"
+#include "server/http/CommandService.h"
+#include "server/http/Tokens.h"
+#include "server/rules/GameData.h"
+#include "server/storage/SqliteStorage.h"
+
+namespace server {
+
+class Server::Impl {
+  public:
+    ServerConfig config;
+    SystemClock systemClock;
+    std::unique_ptr<SqliteStorage> storage;
+    std::optional<GameData> game;
+    std::unique_ptr<CommandService> service;
+    httplib::Server http;
+    std::thread thread;
+    std::atomic<int> port{0};
+
+    const Clock& Now() const { return config.clock ? *config.clock : systemClock; }
+
+    void Log(std::string_view line) const {
+        if (!config.quiet)
+            std::fprintf(stderr, "brassmoor-server: %.*s\n", static_cast<int>(line.size()),
+                         line.data());
+    }
+
+    void Route() {
+        for (const net::CmdInfo& info : net::kCmdTable) {
+            if (info.method == net::HttpMethod::None || !service->Answers(info.cmd)) continue;
+            const net::CmdEnum cmd = info.cmd;
+            auto handler = [this, cmd](const httplib::Request& req, httplib::Response& res) {
+                res.set_content(
+                    service->Handle(cmd, req.body, req.get_header_value("Authorization")),
+                    "application/json");
+            };
+            const std::string path(info.path);
+            if (info.method == net::HttpMethod::Get) {
+                http.Get(path, handler);
+            } else {
+                http.Post(path, handler);
+            }
+        }
+    }
+};
+
+Server::Server(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+Server::~Server() {
+    Stop();
+}
+
+std::unique_ptr<Server> Server::Create(ServerConfig config, std::string* error) {
+    auto impl = std::make_unique<Impl>();
+    impl->config = std::move(config);
+    std::optional<host::Cipher> cipher = impl->config.settings.MakeCipher(error);
+    if (!cipher) return nullptr;
+
+    const std::filesystem::path tables =
+        impl->config.tablesDir.empty() ? DefaultTablesDir() : impl->config.tablesDir;
+    impl->game = GameData::Load(tables, impl->config.settings.tuning, error);
+    if (!impl->game) return nullptr;
+
+    try {
+        SqliteOptions db;
+        db.fullSync = impl->config.settings.fullSync;
+        impl->storage = std::make_unique<SqliteStorage>(impl->config.dbFile, db);
+        const uint64_t seed = impl->config.seed ? *impl->config.seed : RandomSeed();
+        BotTowns::Seed(*impl->storage, *impl->game, impl->Now().Now(), seed);
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+        return nullptr;
+    }
+
+    ServiceOptions options;
+    options.maxBodyBytes = impl->config.settings.maxBodyBytes;
+    options.tokenDays = impl->config.settings.tokenDays;
+    options.seed = impl->config.seed;
+    Impl* raw = impl.get();
+    options.log = [raw](std::string_view line) { raw->Log(line); };
+    impl->service = std::make_unique<CommandService>(*impl->storage, *impl->game, impl->Now(),
+                                                     std::move(*cipher), std::move(options));
+
+    const int threads = impl->config.settings.threads;
+    // httplib owns the queue it is handed and deletes it when it stops.
+    impl->http.new_task_queue = [threads] {
+        return new httplib::ThreadPool(static_cast<size_t>(threads));
+    };
+    impl->http.set_payload_max_length(impl->config.settings.maxBodyBytes);
+    impl->http.set_keep_alive_timeout(2);
+    impl->http.set_read_timeout(5);
+    impl->http.set_write_timeout(5);
+    impl->Route();
+    return std::make_unique<Server>(std::move(impl));
+}
+
+bool Server::Start(const std::string& address, int port, std::string* error) {
+    if (impl_->thread.joinable()) {
+        if (error) *error = "the server is running already";
+        return false;
+    }
+    int bound = port;
+    if (port == 0) {
+        bound = impl_->http.bind_to_any_port(address);
+    } else if (!impl_->http.bind_to_port(address, port)) {
+        bound = -1;
+    }
+    if (bound <= 0) {
+        if (error) *error = "cannot listen on " + address + ":" + std::to_string(port);
+        return false;
+    }
+    impl_->port = bound;
+    impl_->thread = std::thread([this] { impl_->http.listen_after_bind(); });
+    impl_->Log("listening on " + address + ":" + std::to_string(bound));
+    return true;
+}
+
+void Server::Stop() {
+    if (!impl_) return;
+    impl_->http.stop();
+    if (impl_->thread.joinable()) impl_->thread.join();
+}
+
+bool Server::Running() const {
+    return impl_->thread.joinable() && impl_->http.is_running();
+}
+
+int Server::Port() const {
+    return impl_->port;
+}
+
+}  // namespace server

@@ -1,0 +1,51 @@
+#pragma once
+
+// The reference game server: every command of the client's protocol over HTTP, on a SQLite file.
+// `brassmoor-server` runs one; the game embeds one (EmbeddedServer.h). Start() serves from a
+// background thread until Stop() or destruction.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "server/Clock.h"
+#include "server/ServerSettings.h"
+
+namespace server {
+
+struct ServerConfig {
+    std::filesystem::path dbFile;
+    std::filesystem::path tablesDir;  // empty: DefaultTablesDir()
+    ServerSettings settings;
+    const Clock* clock = nullptr;  // not owned; nullptr: the system clock
+    std::optional<uint64_t> seed;  // fixed dice, for tests
+    bool quiet = false;            // no log lines on standard error
+};
+
+class Server {
+  public:
+    // Opens (or creates) the database, brings it to the current schema, reads the tables and
+    // seeds the bot towns. Nothing, with the reason, when any of it fails.
+    static std::unique_ptr<Server> Create(ServerConfig config, std::string* error);
+    ~Server();
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    // Listens on address:port (port 0: any free port) and serves in a background thread.
+    bool Start(const std::string& address, int port, std::string* error);
+    // Stops serving; requests in progress finish first. Safe to call twice.
+    void Stop();
+    bool Running() const;
+    // The port listened on (0 before Start).
+    int Port() const;
+
+    class Impl;
+    explicit Server(std::unique_ptr<Impl> impl);  // by Create only: Impl is private to it
+
+  private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace server

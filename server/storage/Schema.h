@@ -1,0 +1,18 @@
+#pragma once
+
+// The database schema, versioned: each migration takes the file from one version to the next
+// and runs in its own transaction, so a file of any older version is brought up to date on open.
+
+#include <cstdint>
+
+namespace server {
+
+class Connection;
+
+// The version a fully migrated file has.
+int32_t SchemaVersion();
+
+// Brings the file to SchemaVersion(). Refuses (StorageError) a file from a newer server.
+void Migrate(Connection& db);
+
+}  // namespace server

@@ -1,0 +1,139 @@
+#include "server/support/TestServer.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <atomic>
+
+#include "server/storage/SqliteStorage.h"
+#include "support/cipher_vector.h"
+
+namespace servertest {
+
+namespace {
+
+std::filesystem::path FreshDir() {
+    static std::atomic<int> counter{0};
+    const auto dir =
+        std::filesystem::temp_directory_path() /
+        ("brassmoor-server-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+}  // namespace
+
+server::Tuning TestTuning() {
+    server::Tuning t;
+    t.social.bots = 4;
+    return t;
+}
+
+TestServer::TestServer(server::Tuning tuning, std::string cipherMode)
+    : dir_(FreshDir()),
+      db_(dir_ / "server.db"),
+      tuning_(std::move(tuning)),
+      cipherMode_(std::move(cipherMode)),
+      cipher_(host::Cipher::PassThrough()) {
+    if (cipherMode_ != "none") {
+        cipher_ = *host::Cipher::Aes256Gcm(testsupport::kCipherTestKey);
+    }
+    Open();
+}
+
+TestServer::~TestServer() {
+    server_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+}
+
+void TestServer::Open() {
+    server::ServerConfig config;
+    config.dbFile = db_;
+    config.settings.cipher = cipherMode_;
+    config.settings.cipherKey = std::string(testsupport::kCipherTestKey);
+    config.settings.threads = 8;
+    config.settings.tuning = tuning_;
+    config.clock = &clock_;
+    config.seed = 7;
+    config.quiet = true;
+    std::string error;
+    server_ = server::Server::Create(std::move(config), &error);
+    ASSERT_TRUE(server_) << error;
+    ASSERT_TRUE(server_->Start("127.0.0.1", 0, &error)) << error;
+}
+
+void TestServer::Restart() {
+    server_.reset();
+    Open();
+}
+
+void TestServer::Edit(int32_t userId, const std::function<void(server::PlayerState&)>& change) {
+    server::SqliteStorage storage(db_);
+    storage.Transact([&](server::Session& db) {
+        std::optional<server::PlayerState> p = db.LoadPlayer(userId);
+        EXPECT_TRUE(p) << "no player " << userId;
+        if (!p) return false;
+        const server::PlayerState before = *p;
+        change(*p);
+        db.SavePlayer(*p, &before);
+        return true;
+    });
+}
+
+server::PlayerState TestServer::Load(int32_t userId) {
+    server::SqliteStorage storage(db_);
+    server::PlayerState out;
+    storage.Transact([&](server::Session& db) {
+        std::optional<server::PlayerState> p = db.LoadPlayer(userId);
+        EXPECT_TRUE(p) << "no player " << userId;
+        if (p) out = *p;
+        return false;
+    });
+    return out;
+}
+
+TestClient::TestClient(TestServer& server) : server_(server), http_("127.0.0.1", server.Port()) {
+    http_.set_connection_timeout(5);
+    http_.set_read_timeout(10);
+}
+
+void TestClient::LoginAsGuest(const std::string& deviceId) {
+    net::LoginForm form;
+    form.device_id = deviceId;
+    const net::Login login = Post<net::Login>(net::CmdEnum::GUEST_LOGIN, form);
+    ASSERT_EQ(login.code, 0) << login.error;
+    userId_ = login.data.user_id;
+    token_ = login.data.token;
+}
+
+httplib::Result TestClient::PostRaw(net::CmdEnum cmd, const std::string& body) {
+    httplib::Headers headers{
+        {"Authorization", token_}, {"tk", "test"}, {"cid", "quillbright"}, {"version_code", "3"}};
+    return http_.Post(std::string(net::CmdPath(cmd)), headers, body, "text/plain");
+}
+
+httplib::Result TestClient::GetRaw(net::CmdEnum cmd) {
+    httplib::Headers headers{{"Authorization", token_}, {"version_code", "3"}};
+    return http_.Get(std::string(net::CmdPath(cmd)), headers);
+}
+
+httplib::Result TestClient::PostJson(net::CmdEnum cmd, const std::string& json) {
+    const std::optional<std::string> body = server_.Cipher().Encrypt(json);
+    EXPECT_TRUE(body);
+    return PostRaw(cmd, body.value_or(std::string()));
+}
+
+bool TestClient::CheckStatus(const httplib::Result& result) {
+    EXPECT_TRUE(result) << "no answer: " << httplib::to_string(result.error());
+    if (!result) return false;
+    EXPECT_EQ(result->status, 200) << result->body;
+    return result->status == 200;
+}
+
+void TestClient::ParsedOrFail(bool parsed, const std::string& body) {
+    EXPECT_TRUE(parsed) << "answer does not parse: " << body;
+}
+
+}  // namespace servertest

@@ -1,0 +1,108 @@
+#pragma once
+
+// A real server for tests: a fresh database file in its own temporary folder, the shared test
+// cipher key, a clock the test moves, fixed dice, listening on a free loopback port. TestClient
+// speaks to it over HTTP exactly as the game does: forms encrypted, the login token in the
+// "Authorization" header, answers read through the record declarations.
+
+#include <httplib.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "client/net/records/RecordText.h"
+#include "client/net/records/Records.h"
+#include "host/cipher/Cipher.h"
+#include "server/Clock.h"
+#include "server/Server.h"
+#include "server/model/PlayerState.h"
+#include "server/rules/Tuning.h"
+
+namespace servertest {
+
+// A tuning for tests: few bots, so lists and raids are predictable.
+server::Tuning TestTuning();
+
+class TestServer {
+  public:
+    explicit TestServer(server::Tuning tuning = TestTuning(),
+                        std::string cipherMode = "aes-256-gcm");
+    ~TestServer();
+
+    int Port() const { return server_->Port(); }
+    server::ManualClock& Clock() { return clock_; }
+    const host::Cipher& Cipher() const { return cipher_; }
+    const std::filesystem::path& DbFile() const { return db_; }
+
+    // Stops and starts a new server on the same file (a restart of the process, short of a kill).
+    void Restart();
+
+    // Changes a player directly in the database, as set-up for a test.
+    void Edit(int32_t userId, const std::function<void(server::PlayerState&)>& change);
+    server::PlayerState Load(int32_t userId);
+
+  private:
+    void Open();
+
+    std::filesystem::path dir_;
+    std::filesystem::path db_;
+    server::Tuning tuning_;
+    std::string cipherMode_;
+    server::ManualClock clock_;
+    host::Cipher cipher_;
+    std::unique_ptr<server::Server> server_;
+};
+
+class TestClient {
+  public:
+    explicit TestClient(TestServer& server);
+
+    // A new guest on its own device; the login is kept for the later calls.
+    void LoginAsGuest(const std::string& deviceId);
+
+    int32_t UserId() const { return userId_; }
+    const std::string& Token() const { return token_; }
+    void SetToken(std::string token) { token_ = std::move(token); }
+
+    // The raw exchange: an already encrypted (or deliberately broken) body.
+    httplib::Result PostRaw(net::CmdEnum cmd, const std::string& body);
+    httplib::Result GetRaw(net::CmdEnum cmd);
+    // A JSON text as the game sends a form: encrypted with the server's cipher.
+    httplib::Result PostJson(net::CmdEnum cmd, const std::string& json);
+
+    // Sends a form and reads the answer; fails the test when the answer is not 200 or not JSON.
+    template <class Answer, class Form>
+    Answer Post(net::CmdEnum cmd, Form form) {
+        form.user_id = userId_;
+        return Read<Answer>(PostJson(cmd, net::ToText(form)));
+    }
+    template <class Answer>
+    Answer Get(net::CmdEnum cmd) {
+        return Read<Answer>(GetRaw(cmd));
+    }
+    // The envelope's code of a command (0 accepted).
+    template <class Form>
+    int32_t Code(net::CmdEnum cmd, Form form) {
+        return Post<net::Data>(cmd, std::move(form)).code;
+    }
+
+  private:
+    template <class Answer>
+    Answer Read(const httplib::Result& result) {
+        Answer answer{};
+        if (!CheckStatus(result)) return answer;
+        ParsedOrFail(net::ParseText(result->body, answer), result->body);
+        return answer;
+    }
+    static bool CheckStatus(const httplib::Result& result);
+    static void ParsedOrFail(bool parsed, const std::string& body);
+
+    TestServer& server_;
+    httplib::Client http_;
+    int32_t userId_ = 0;
+    std::string token_;
+};
+
+}  // namespace servertest
