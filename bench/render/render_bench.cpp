@@ -30,7 +30,9 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     allocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(size == 0 ? 1 : size);
@@ -38,10 +40,18 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
 void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept {
     return operator new(size, t);
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -71,8 +81,8 @@ std::unique_ptr<Node> Board() {
     for (int i = 0; i < 20; ++i) {
         const Vec2 cell{-270.0f + 180.0f * static_cast<float>(i % 4),
                         360.0f - 170.0f * static_cast<float>(i / 4)};
-        Node* building =
-            Picture(*root, "Texture/build/build_level_" + std::to_string(1001 + i), cell, {140, 140});
+        Node* building = Picture(*root, "Texture/build/build_level_" + std::to_string(1001 + i),
+                                 cell, {140, 140});
         building->SetScale(1.0f + 0.02f * static_cast<float>(i % 3));
         Node* coin = Picture(*building, "Texture/coinImg", {50, 50}, {40, 40});
         coin->SetRotation(static_cast<float>(i * 17));
@@ -122,8 +132,9 @@ BENCHMARK(BM_InstantiateNestedTemplate)->Unit(benchmark::kMicrosecond);
 
 void BM_LayoutWrappedRichText(benchmark::State& state) {
     TextParams p;
-    p.text = "Merge two <color=#ffd24a>equal</color> buildings to raise the next level of your "
-             "town, and tap the <link=plane>plane</link> for a gift rain.";
+    p.text =
+        "Merge two <color=#ffd24a>equal</color> buildings to raise the next level of your "
+        "town, and tap the <link=plane>plane</link> for a gift rain.";
     p.fontSize = 26;
     p.box = {400, 200};
     for (auto _ : state) benchmark::DoNotOptimize(LayoutText(p, 1.5f));

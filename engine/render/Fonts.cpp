@@ -43,7 +43,8 @@ bool Fonts::LoadFace(Face& face) {
     face.tried = true;
     auto data = ReadFileBytes(face.path);
     if (!data || data->empty()) {
-        Log::WarnOnce(fmt::format("font \"{}\" could not be read: its text draws nothing", face.path));
+        Log::WarnOnce(
+            fmt::format("font \"{}\" could not be read: its text draws nothing", face.path));
         return false;
     }
     face.data = std::move(*data);
@@ -70,8 +71,8 @@ TTF_Font* Fonts::Get(bool bold, int pixelSize, int outlinePx) {
         SDL_RWops* rw = SDL_RWFromConstMem(face.data.data(), static_cast<int>(face.data.size()));
         font = TTF_OpenFontRW(rw, 1, pixelSize);
         if (font == nullptr) {
-            Log::WarnOnce(fmt::format("font \"{}\" could not be opened: {}", face.path,
-                                      TTF_GetError()));
+            Log::WarnOnce(
+                fmt::format("font \"{}\" could not be opened: {}", face.path, TTF_GetError()));
         } else if (outlinePx > 0) {
             TTF_SetFontOutline(font, outlinePx);
         }

@@ -15,10 +15,11 @@ namespace engine {
 // outline width. A face file that cannot be read is logged once; its fonts are then nullptr and
 // text in it draws nothing.
 class Fonts {
-public:
+  public:
     static Fonts& Instance();
 
-    static constexpr std::string_view kDefaultRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static constexpr std::string_view kDefaultRegular =
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     static constexpr std::string_view kDefaultBold =
         "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
@@ -34,7 +35,7 @@ public:
     Fonts(const Fonts&) = delete;
     Fonts& operator=(const Fonts&) = delete;
 
-private:
+  private:
     struct Face {
         std::string path;
         std::vector<uint8_t> data;  // the whole file: fonts of every size read from memory

@@ -24,7 +24,9 @@ int StepIndex(float wanted) {
     return static_cast<int>(std::ceil(kStepsPerDoubling * std::log2(wanted) - 1e-4f));
 }
 
-float StepToScale(int step) { return std::exp2(static_cast<float>(step) / kStepsPerDoubling); }
+float StepToScale(int step) {
+    return std::exp2(static_cast<float>(step) / kStepsPerDoubling);
+}
 
 bool EndsWith(std::string_view s, std::string_view suffix) {
     return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
@@ -143,7 +145,8 @@ std::optional<float> Pictures::AlphaAt(std::string_view path, Vec2 uv) {
     const int px = std::clamp(static_cast<int>(uv.x * static_cast<float>(s->w)), 0, s->w - 1);
     const int py = std::clamp(static_cast<int>(uv.y * static_cast<float>(s->h)), 0, s->h - 1);
     // RGBA32 keeps the bytes R, G, B, A in memory order; our own surfaces need no locking.
-    const auto* row = static_cast<const uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(py) * s->pitch;
+    const auto* row =
+        static_cast<const uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(py) * s->pitch;
     return static_cast<float>(row[px * 4 + 3]) / 255.0f;
 }
 

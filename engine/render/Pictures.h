@@ -19,7 +19,7 @@ namespace engine {
 // until the caches are cleared (`Generation()` then changes). A missing or undecodable file is
 // logged once and draws nothing.
 class Pictures {
-public:
+  public:
     static Pictures& Instance();
 
     // The picture's own size in UI units (an SVG's width and height, a PNG's pixels).
@@ -42,7 +42,7 @@ public:
     Pictures(const Pictures&) = delete;
     Pictures& operator=(const Pictures&) = delete;
 
-private:
+  private:
     struct Entry;
     Pictures();
     ~Pictures();

@@ -74,7 +74,9 @@ IntSize SdlPlatform::ScreenPixels() const {
     return {static_cast<int>(px.x), static_cast<int>(px.y)};
 }
 
-float SdlPlatform::DotsPerInch() const { return window_.Dpi(); }
+float SdlPlatform::DotsPerInch() const {
+    return window_.Dpi();
+}
 
 double SdlPlatform::MonotonicSeconds() const {
     return static_cast<double>(SDL_GetPerformanceCounter()) /

@@ -11,7 +11,7 @@ class SdlWindow;
 // Quit, size changes = Resize), the screen is the window's drawable size and the dots per inch
 // are the display's. The window must outlive it.
 class SdlPlatform : public Platform {
-public:
+  public:
     explicit SdlPlatform(SdlWindow& window);
 
     void PollEvents(std::vector<InputEvent>& out) override;
@@ -21,7 +21,7 @@ public:
     void SetVSync(bool on) override;
     void SetKeepScreenOn(bool on) override;
 
-private:
+  private:
     // Window coordinates -> drawable pixels (they differ on high-density screens).
     Vec2 ToPixels(int x, int y) const;
 

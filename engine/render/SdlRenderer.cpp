@@ -47,7 +47,8 @@ SurfacePtr GreyCopy(const SDL_Surface* src) {
     SurfacePtr copy(SDL_CreateRGBSurfaceWithFormat(0, src->w, src->h, 32, SDL_PIXELFORMAT_RGBA32));
     if (!copy) return nullptr;
     for (int y = 0; y < src->h; ++y) {
-        const auto* s = static_cast<const uint8_t*>(src->pixels) + static_cast<ptrdiff_t>(y) * src->pitch;
+        const auto* s =
+            static_cast<const uint8_t*>(src->pixels) + static_cast<ptrdiff_t>(y) * src->pitch;
         auto* d = static_cast<uint8_t*>(copy->pixels) + static_cast<ptrdiff_t>(y) * copy->pitch;
         for (int x = 0; x < src->w; ++x) {
             const Color g = GreyOf({s[x * 4], s[x * 4 + 1], s[x * 4 + 2], s[x * 4 + 3]});
@@ -105,7 +106,7 @@ namespace {
 
 // One frame's drawing: walks the tree and issues the draw calls.
 class Painter {
-public:
+  public:
     Painter(SdlRenderer::State& s, SdlRenderer::FrameStats& stats) : s_(s), stats_(stats) {}
 
     void DrawNode(const Node& n, const Affine& parent, float alpha) {
@@ -137,7 +138,7 @@ public:
         if (clipped) PopClip();
     }
 
-private:
+  private:
     SDL_Renderer* R() const { return s_.renderer.get(); }
 
     SDL_Texture* TextureFor(const SDL_Surface* surface, bool grey) {
@@ -181,7 +182,8 @@ private:
         if (straight && tex == s_.white.get()) {
             // A plain rectangle is a fill: far cheaper than stretching a texture in software.
             // Opaque fills need no blending, which the software renderer does per pixel.
-            SDL_SetRenderDrawBlendMode(R(), alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawBlendMode(R(),
+                                       alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(R(), tint.r, tint.g, tint.b, alpha);
             SDL_RenderFillRectF(R(), &dst);
             ++stats_.drawCalls;
@@ -209,7 +211,8 @@ private:
             if (!image.drawWhenEmpty) return;
             tex = s_.white.get();
         } else {
-            const Vec2 px{r.w * m.ApplyVector({1, 0}).Length(), r.h * m.ApplyVector({0, 1}).Length()};
+            const Vec2 px{r.w * m.ApplyVector({1, 0}).Length(),
+                          r.h * m.ApplyVector({0, 1}).Length()};
             const SDL_Surface* surface = Pictures::Instance().ForDrawing(image.picture, px);
             if (surface == nullptr) return;
             tex = TextureFor(surface, image.grey);
@@ -294,7 +297,8 @@ private:
         const float a = alpha * static_cast<float>(text.color.a) / 255.0f;
         if (a <= 0.002f) return;
         const Rect box = text.GetNode()->LocalRect();
-        const float scale = std::max(m.ApplyVector({1, 0}).Length(), m.ApplyVector({0, 1}).Length());
+        const float scale =
+            std::max(m.ApplyVector({1, 0}).Length(), m.ApplyVector({0, 1}).Length());
         if (!(scale > 0)) return;
         const TextLayout& layout = text.Layout(scale, {box.w, box.h});
         if (layout.segments.empty()) return;
@@ -346,7 +350,8 @@ private:
             if (a <= 0.002f || p.scale <= 0) continue;
             const Affine pm = m * Affine::Translate(p.position) * Affine::Rotate(p.rotation) *
                               Affine::Scale({p.scale, p.scale});
-            const Vec2 px{r.w * pm.ApplyVector({1, 0}).Length(), r.h * pm.ApplyVector({0, 1}).Length()};
+            const Vec2 px{r.w * pm.ApplyVector({1, 0}).Length(),
+                          r.h * pm.ApplyVector({0, 1}).Length()};
             const SDL_Surface* surface = Pictures::Instance().ForDrawing(burst.picture, px);
             if (surface == nullptr) return;
             if (SDL_Texture* tex = TextureFor(surface, false))
@@ -418,7 +423,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SdlWindow& window) {
 std::unique_ptr<SdlRenderer> SdlRenderer::Headless(int width, int height) {
     auto state = std::make_unique<State>();
     state->target.reset(SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height),
-                                                        32, SDL_PIXELFORMAT_RGBA32));
+                                                       32, SDL_PIXELFORMAT_RGBA32));
     if (state->target) state->renderer.reset(SDL_CreateSoftwareRenderer(state->target.get()));
     if (!state->renderer || !state->MakeWhite()) {
         Log::Error("renderer: headless surface could not be made: {}", SDL_GetError());
@@ -479,7 +484,11 @@ void SdlRenderer::DrawFrame(const Node& root) {
     SDL_RenderClear(s.renderer.get());
 
     // World UI units (origin at the centre, y up) -> pixels (origin top-left, y down).
-    const Affine screen{s.ppu, 0, 0, -s.ppu, static_cast<float>(s.output.w) / 2,
+    const Affine screen{s.ppu,
+                        0,
+                        0,
+                        -s.ppu,
+                        static_cast<float>(s.output.w) / 2,
                         static_cast<float>(s.output.h) / 2};
     s.clips.clear();
     Painter(s, stats_).DrawNode(root, screen, 1.0f);

@@ -17,7 +17,7 @@ class SdlWindow;
 // world transforms; inactive subtrees are skipped. Pictures, grey copies and rendered texts are
 // kept as textures, so a still frame uploads nothing.
 class SdlRenderer : public Renderer {
-public:
+  public:
     static constexpr float kLayoutWidth = 720;
 
     // An accelerated renderer for the window (vsync off), falling back to software; nullptr and
@@ -53,13 +53,13 @@ public:
 
     struct State;
 
-private:
+  private:
     struct Key {};
 
-public:
+  public:
     SdlRenderer(Key, std::unique_ptr<State> state);
 
-private:
+  private:
     void DrawFrame(const Node& root);
 
     std::unique_ptr<State> state_;

@@ -31,9 +31,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options) {
     }
     int w = options.width, h = options.height;
     if (w <= 0 || h <= 0) DefaultSize(&w, &h);
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, w, h,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
+                         h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window == nullptr) {
         Log::Error("window: could not be opened: {}", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -53,7 +53,9 @@ SdlWindow::~SdlWindow() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-uint32_t SdlWindow::Id() const { return SDL_GetWindowID(window_); }
+uint32_t SdlWindow::Id() const {
+    return SDL_GetWindowID(window_);
+}
 
 Vec2 SdlWindow::PixelSize() const {
     int w = 0, h = 0;

@@ -12,7 +12,7 @@ namespace engine {
 // The game's desktop window: resizable, portrait by default, screensaver off while it is open.
 // Opening it starts SDL's video (and event) subsystem; closing it stops it again.
 class SdlWindow {
-public:
+  public:
     struct Options {
         std::string title = "Brassmoor";
         // 0 × 0 picks a portrait phone shape (9:16) that fits the desktop.
@@ -33,13 +33,13 @@ public:
     // Dots per inch of the display the window is on (96 when the system does not say).
     float Dpi() const;
 
-private:
+  private:
     struct Key {};  // only Open makes windows
 
-public:
+  public:
     explicit SdlWindow(Key) {}
 
-private:
+  private:
     SDL_Window* window_ = nullptr;
 };
 

@@ -47,7 +47,9 @@ CodePoint Decode(std::string_view s, size_t i) {
     return {cp, len};
 }
 
-bool IsSpace(uint32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
+bool IsSpace(uint32_t c) {
+    return c == ' ' || c == '\t' || c == 0x3000;
+}
 
 // Scripts written without spaces: a line may break before or after any of these characters.
 bool BreaksAround(uint32_t c) {
@@ -191,8 +193,10 @@ std::vector<Piece> SplitPieces(const std::vector<TextRun>& runs) {
         while (i < s.size()) {
             const CodePoint cp = Decode(s, i);
             Piece::Kind kind = Piece::Word;
-            if (cp.value == '\n') kind = Piece::Newline;
-            else if (IsSpace(cp.value)) kind = Piece::Space;
+            if (cp.value == '\n')
+                kind = Piece::Newline;
+            else if (IsSpace(cp.value))
+                kind = Piece::Space;
             const bool standalone = BreaksAround(cp.value);
             if (cp.value == '\r' || cp.value == 0) {
                 // Never drawn, and a NUL would cut the text short in the font library.
@@ -237,7 +241,8 @@ TextLayout LayoutText(const TextParams& p, float requestedScale) {
     }
     if (p.grey)
         for (TextRun& r : runs) r.color = Grey(r.color);
-    out.outlinePx = p.outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(p.outlineWidth * scale))) : 0;
+    out.outlinePx =
+        p.outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(p.outlineWidth * scale))) : 0;
 
     Fonts& fonts = Fonts::Instance();
     TTF_Font* baseFont = fonts.Get(p.bold, basePx);
@@ -253,8 +258,8 @@ TextLayout LayoutText(const TextParams& p, float requestedScale) {
         return out;
     }
 
-    const float maxWidth = p.wrap && p.box.x > 0 ? p.box.x * scale
-                                                  : std::numeric_limits<float>::infinity();
+    const float maxWidth =
+        p.wrap && p.box.x > 0 ? p.box.x * scale : std::numeric_limits<float>::infinity();
     const std::vector<Piece> pieces = SplitPieces(runs);
     auto pieceText = [&](const Piece& pc) {
         return std::string_view(runs[pc.run].text).substr(pc.begin, pc.end - pc.begin);
@@ -294,7 +299,8 @@ TextLayout LayoutText(const TextParams& p, float requestedScale) {
         // A word: word pieces up to the next space, line break or standalone character.
         size_t end = i + 1;
         if (!pc.standalone)
-            while (end < pieces.size() && pieces[end].kind == Piece::Word && !pieces[end].standalone)
+            while (end < pieces.size() && pieces[end].kind == Piece::Word &&
+                   !pieces[end].standalone)
                 ++end;
         float wordWidth = 0;
         for (size_t k = i; k < end; ++k) wordWidth += pieceWidth(pieces[k]);

@@ -38,12 +38,12 @@ struct TextLayout {
     };
     std::vector<Segment> segments;
     std::vector<std::string> links;
-    float scale = 1;       // layout pixels per UI unit
+    float scale = 1;          // layout pixels per UI unit
     float contentWidth = 0;   // widest line
     float contentHeight = 0;  // all lines
-    Rect bounds{};         // the segments' union, in layout pixels
+    Rect bounds{};            // the segments' union, in layout pixels
     int outlinePx = 0;
-    uint64_t serial = 0;   // unique per layout made: renderers key their textures on it
+    uint64_t serial = 0;  // unique per layout made: renderers key their textures on it
     bool fontMissing = false;
 
     // The link whose glyph box contains the point (layout pixels); empty when none.

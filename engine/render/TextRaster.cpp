@@ -22,8 +22,8 @@ void BlendOver(SDL_Surface* dst, const SDL_Surface* src, int ox, int oy) {
     const int x1 = std::min(dst->w, ox + src->w), y1 = std::min(dst->h, oy + src->h);
     for (int y = y0; y < y1; ++y) {
         auto* d = static_cast<uint8_t*>(dst->pixels) + static_cast<ptrdiff_t>(y) * dst->pitch;
-        const auto* s = static_cast<const uint8_t*>(src->pixels) +
-                        static_cast<ptrdiff_t>(y - oy) * src->pitch;
+        const auto* s =
+            static_cast<const uint8_t*>(src->pixels) + static_cast<ptrdiff_t>(y - oy) * src->pitch;
         for (int x = x0; x < x1; ++x) {
             uint8_t* dp = d + x * 4;
             const uint8_t* sp = s + (x - ox) * 4;

@@ -21,7 +21,9 @@ bool ComponentFields::Has(std::string_view key) const {
     return object_.is_object() && object_.find(key) != object_.end();
 }
 
-const nlohmann::json* ComponentFields::Raw(std::string_view key) { return Find(key); }
+const nlohmann::json* ComponentFields::Raw(std::string_view key) {
+    return Find(key);
+}
 
 void ComponentFields::Fail(std::string_view key, std::string message) {
     if (error_.empty()) error_ = "key \"" + std::string(key) + "\": " + message;
@@ -99,7 +101,9 @@ ComponentFactory& ComponentFactory::Instance() {
     return instance;
 }
 
-ComponentFactory::ComponentFactory() { RegisterEngineComponentLoaders(*this); }
+ComponentFactory::ComponentFactory() {
+    RegisterEngineComponentLoaders(*this);
+}
 
 void ComponentFactory::Register(std::string typeName, Loader loader) {
     loaders_.insert_or_assign(std::move(typeName), std::move(loader));

@@ -20,7 +20,7 @@ class Node;
 // output alone when the key is absent; a value of the wrong JSON type records an error (the first
 // one wins) and the template then loads as nothing.
 class ComponentFields {
-public:
+  public:
     explicit ComponentFields(const nlohmann::json& object);
 
     void Get(std::string_view key, std::string& out);
@@ -57,7 +57,7 @@ public:
     // Keys of the entry that no getter asked for ("type" excluded): likely typos.
     std::vector<std::string> UnreadKeys() const;
 
-private:
+  private:
     const nlohmann::json* Find(std::string_view key);
 
     const nlohmann::json& object_;
@@ -69,7 +69,7 @@ private:
 // and attaches it to the node; type errors go to `fields`. Each component kind registers its own
 // loader; the engine's kinds are registered when the factory is first used.
 class ComponentFactory {
-public:
+  public:
     using Loader = std::function<void(Node& node, ComponentFields& fields)>;
 
     static ComponentFactory& Instance();
@@ -80,7 +80,7 @@ public:
     // Runs the loader of `typeName`; false when no loader has that name.
     bool Load(std::string_view typeName, Node& node, ComponentFields& fields) const;
 
-private:
+  private:
     ComponentFactory();
     std::map<std::string, Loader, std::less<>> loaders_;
 };

@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& fsPath) {
     std::ifstream in(fsPath, std::ios::binary);
     if (!in) return std::nullopt;
-    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
     if (in.bad()) return std::nullopt;
     return data;
 }
@@ -83,9 +84,10 @@ bool Resources::IsSafePath(std::string_view path) {
 std::optional<std::string> Resources::Resolve(
     std::string_view path, std::initializer_list<std::string_view> extensions) const {
     if (!IsSafePath(path)) {
-        Log::WarnOnce(fmt::format("resource path \"{}\" refused: it must stay inside the asset "
-                                  "folders",
-                                  path));
+        Log::WarnOnce(
+            fmt::format("resource path \"{}\" refused: it must stay inside the asset "
+                        "folders",
+                        path));
         return std::nullopt;
     }
     std::error_code ec;
@@ -107,7 +109,8 @@ std::optional<std::vector<uint8_t>> Resources::LoadBytes(std::string_view path) 
     std::optional<std::vector<uint8_t>> data;
     if (auto file = Resolve(path, {".bytes", ".bin"})) {
         data = ReadFileBytes(*file);
-        if (!data) Log::WarnOnce(fmt::format("resource \"{}\" could not be read ({})", path, *file));
+        if (!data)
+            Log::WarnOnce(fmt::format("resource \"{}\" could not be read ({})", path, *file));
     } else if (IsSafePath(path)) {
         Log::WarnOnce(fmt::format("resource \"{}\" not found", path));
     }
@@ -120,7 +123,8 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
     std::optional<std::string> text;
     if (auto file = Resolve(path, {".json", ".txt"})) {
         text = ReadFileText(*file);
-        if (!text) Log::WarnOnce(fmt::format("resource \"{}\" could not be read ({})", path, *file));
+        if (!text)
+            Log::WarnOnce(fmt::format("resource \"{}\" could not be read ({})", path, *file));
     } else if (IsSafePath(path)) {
         Log::WarnOnce(fmt::format("resource \"{}\" not found", path));
     }

@@ -17,7 +17,7 @@ class Node;
 // missing resource answers nothing and is logged once. Paths never leave the roots: an absolute
 // path or one with a ".." part is refused. Used from the main thread only.
 class Resources {
-public:
+  public:
     static Resources& Instance();
 
     // Asset roots, searched in order. By default: the generated assets of the build, then the
@@ -53,7 +53,7 @@ public:
     void ClearCaches();
     uint64_t Generation() const { return generation_; }
 
-private:
+  private:
     std::vector<std::string> roots_;
     uint64_t generation_ = 1;
     struct Caches;

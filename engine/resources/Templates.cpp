@@ -35,12 +35,16 @@ bool IsBoolPair(const json& v) {
     return v.is_array() && v.size() == 2 && v[0].is_boolean() && v[1].is_boolean();
 }
 
-Vec2 ToVec2(const json& v) { return {v[0].get<float>(), v[1].get<float>()}; }
+Vec2 ToVec2(const json& v) {
+    return {v[0].get<float>(), v[1].get<float>()};
+}
 
+// How a child is named in messages: its name, or its place when it has none.
 std::string ChildWhere(const std::string& where, const json& child, size_t index) {
-    auto name = child.is_object() ? child.find("name") : json::const_iterator{};
-    if (child.is_object() && name != child.end() && name->is_string())
-        return where + "/" + name->get<std::string>();
+    if (child.is_object()) {
+        auto name = child.find("name");
+        if (name != child.end() && name->is_string()) return where + "/" + name->get<std::string>();
+    }
     return fmt::format("{}/[{}]", where, index);
 }
 
@@ -56,7 +60,8 @@ json* FindByPath(json& node, std::string_view path) {
             if (children != cur->end()) {
                 for (json& c : *children) {
                     auto n = c.find("name");
-                    if (n != c.end() && n->is_string() && n->get_ref<const std::string&>() == part) {
+                    if (n != c.end() && n->is_string() &&
+                        n->get_ref<const std::string&>() == part) {
                         next = &c;
                         break;
                     }
@@ -75,7 +80,7 @@ json* FindByPath(json& node, std::string_view path) {
 // Turns one template file into plain nodes: nested templates are replaced by a copy of their
 // expansion with the instance's keys applied on top.
 class TemplateLibrary::Expander {
-public:
+  public:
     Expander(TemplateLibrary& library, Resources& resources, std::vector<std::string>& stack)
         : library_(library), resources_(resources), stack_(stack) {}
 
@@ -117,7 +122,7 @@ public:
     bool InCycle() const { return inCycle_; }
     const std::string& Reason() const { return reason_; }
 
-private:
+  private:
     bool Fail(const std::string& where, std::string message) {
         if (error_.empty()) {
             error_ = fmt::format("node \"{}\": {}", where, message);
@@ -150,13 +155,15 @@ private:
                     return Fail(where, "key \"scale\": expected a number or [x, y] numbers");
                 }
             } else if (key == "stretch") {
-                if (!IsBoolPair(value)) return Fail(where, "key \"stretch\": expected [x, y] booleans");
+                if (!IsBoolPair(value))
+                    return Fail(where, "key \"stretch\": expected [x, y] booleans");
                 target[key] = value;
             } else if (key == "rotation") {
                 if (!value.is_number()) return Fail(where, "key \"rotation\": expected a number");
                 target[key] = value;
             } else if (key == "active") {
-                if (!value.is_boolean()) return Fail(where, "key \"active\": expected true or false");
+                if (!value.is_boolean())
+                    return Fail(where, "key \"active\": expected true or false");
                 target[key] = value;
             } else if (key == "components") {
                 if (!MergeComponents(target, value, where)) return false;
@@ -166,7 +173,8 @@ private:
                 if (!children.is_array()) children = json::array();
                 for (size_t i = 0; i < value.size(); ++i) {
                     json child;
-                    if (!ExpandNode(value[i], ChildWhere(where, value[i], i), false, depth + 1, child))
+                    if (!ExpandNode(value[i], ChildWhere(where, value[i], i), false, depth + 1,
+                                    child))
                         return false;
                     children.push_back(std::move(child));
                 }
@@ -232,7 +240,7 @@ namespace {
 // Builds nodes from an expanded template. The root stays inactive until the whole tree is built,
 // so components first hear that they are active when their children exist.
 class Builder {
-public:
+  public:
     std::unique_ptr<Node> BuildRoot(const json& root) {
         auto node = std::make_unique<Node>(root.value("name", ""));
         node->SetActive(false);
@@ -244,7 +252,7 @@ public:
     const std::string& Error() const { return error_; }
     const std::vector<std::string>& Warnings() const { return warnings_; }
 
-private:
+  private:
     bool Configure(Node& node, const json& j, const std::string& where, int depth) {
         if (depth > kMaxDepth) return Fail(where, "nodes are nested too deep");
         if (auto it = j.find("position"); it != j.end()) node.SetPosition(ToVec2(*it));
@@ -266,9 +274,10 @@ private:
                 if (fields.Failed())
                     return Fail(where, fmt::format("component \"{}\": {}", type, fields.Error()));
                 for (const std::string& key : fields.UnreadKeys())
-                    warnings_.push_back(fmt::format("node \"{}\": component \"{}\": unknown key "
-                                                    "\"{}\" ignored",
-                                                    where, type, key));
+                    warnings_.push_back(
+                        fmt::format("node \"{}\": component \"{}\": unknown key "
+                                    "\"{}\" ignored",
+                                    where, type, key));
             }
         }
         if (auto it = j.find("children"); it != j.end()) {
@@ -292,8 +301,7 @@ private:
 
 }  // namespace
 
-const TemplateLibrary::Entry* TemplateLibrary::Expand(const std::string& path,
-                                                      Resources& resources,
+const TemplateLibrary::Entry* TemplateLibrary::Expand(const std::string& path, Resources& resources,
                                                       std::vector<std::string>& stack) {
     if (std::find(stack.begin(), stack.end(), path) != stack.end()) return nullptr;
     if (auto it = entries_.find(path); it != entries_.end()) return &it->second;
@@ -305,7 +313,8 @@ const TemplateLibrary::Entry* TemplateLibrary::Expand(const std::string& path,
 
     const auto file = resources.Resolve(path, {".json"});
     if (!file) {
-        if (Resources::IsSafePath(path)) Log::WarnOnce(fmt::format("template \"{}\" not found", path));
+        if (Resources::IsSafePath(path))
+            Log::WarnOnce(fmt::format("template \"{}\" not found", path));
         return finish();
     }
     const auto text = ReadFileText(*file);
@@ -325,9 +334,9 @@ const TemplateLibrary::Entry* TemplateLibrary::Expand(const std::string& path,
         return finish();
     }
 
-    const std::string rootName =
-        root.contains("name") && root["name"].is_string() ? root["name"].get<std::string>()
-                                                          : std::string(LastSegment(path));
+    const std::string rootName = root.contains("name") && root["name"].is_string()
+                                     ? root["name"].get<std::string>()
+                                     : std::string(LastSegment(path));
     stack.push_back(path);
     Expander expander(*this, resources, stack);
     json expanded;

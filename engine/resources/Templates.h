@@ -16,12 +16,12 @@ class Node;
 class Resources;
 
 class TemplateLibrary {
-public:
+  public:
     // Builds a node tree from the template at `path` ("UI/AlertPanel"); nullptr after one log line
     // when the template is missing or invalid (and on every later call for it).
     std::unique_ptr<Node> Instantiate(std::string_view path, Resources& resources);
 
-private:
+  private:
     // A template with every nested template merged in: plain nodes only, no "template" keys.
     struct Entry {
         bool ok = false;

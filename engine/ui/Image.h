@@ -10,17 +10,17 @@ namespace engine {
 // A picture drawn over the node's rectangle. `picture` is a resource path under assets/
 // ("Texture/coinImg"); an empty path draws a plain rectangle of `color` only when `drawWhenEmpty`.
 class Image : public Component {
-public:
+  public:
     enum class FillMethod { None, Horizontal, Vertical, Radial };
 
     std::string_view TypeName() const override { return "Image"; }
     std::unique_ptr<Component> Clone() const override;
 
     std::string picture;
-    Color color{};              // tint, multiplied with the picture
-    float fillAmount = 1.0f;    // 0..1, with fillMethod
+    Color color{};            // tint, multiplied with the picture
+    float fillAmount = 1.0f;  // 0..1, with fillMethod
     FillMethod fillMethod = FillMethod::None;
-    bool grey = false;          // drawn desaturated
+    bool grey = false;  // drawn desaturated
     bool drawWhenEmpty = false;
     bool raycastTarget = true;  // takes pointer input
     // Taps on pixels whose alpha (0..1) is below this pass through; 0 means the whole rectangle.

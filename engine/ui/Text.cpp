@@ -94,8 +94,8 @@ const TextLayout& Text::LayoutWith(float scale, Vec2 box, bool wrapped) const {
             return slot.layout;
         }
     }
-    auto& slot = cache_->slots[0].lastUse <= cache_->slots[1].lastUse ? cache_->slots[0]
-                                                                       : cache_->slots[1];
+    auto& slot =
+        cache_->slots[0].lastUse <= cache_->slots[1].lastUse ? cache_->slots[0] : cache_->slots[1];
     slot.text = text;  // reuses the string's capacity
     slot.params = wanted;
     slot.params.text = slot.text;

@@ -16,7 +16,7 @@ struct TextLayout;
 // <color=#rrggbb>…</color>, <size=N>…</size> and <link=ID>…</link> is understood; a tap on a link
 // calls `onLinkClicked` with its id.
 class Text : public Component {
-public:
+  public:
     enum class HAlign { Left, Center, Right };
     enum class VAlign { Top, Middle, Bottom };
 
@@ -32,9 +32,9 @@ public:
     Color color{};
     HAlign hAlign = HAlign::Center;
     VAlign vAlign = VAlign::Middle;
-    bool wrap = true;        // wrap at the node's width
+    bool wrap = true;  // wrap at the node's width
     bool richText = true;
-    bool grey = false;       // drawn desaturated
+    bool grey = false;  // drawn desaturated
     bool raycastTarget = false;
     // Outline (or shadow) that keeps text readable on pictures; width 0 draws none.
     Color outlineColor{0, 0, 0, 160};
@@ -56,7 +56,7 @@ public:
     // when a setting, the box or the scale changes (the renderer draws from it).
     const TextLayout& Layout(float scale, Vec2 box) const;
 
-private:
+  private:
     const TextLayout& LayoutWith(float scale, Vec2 box, bool wrapped) const;
 
     struct LayoutCache;

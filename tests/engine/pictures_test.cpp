@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class PicturesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         saved_ = Resources::Instance().Roots();
         Resources::Instance().SetRoots({std::string(BRASSMOOR_TEST_DATA) + "/engine/assets"});
@@ -56,9 +56,10 @@ TEST_F(PicturesTest, SvgIsRasterisedPerSizeStepAndCached) {
 TEST_F(PicturesTest, StepScaleRoundsUpToQuarterDoublings) {
     const struct {
         float wanted, step;
-    } cases[] = {{1, 1}, {2, 2}, {0.5f, 0.5f}, {1.01f, 1.189207f}, {1.5f, 1.681793f},
+    } cases[] = {{1, 1},           {2, 2}, {0.5f, 0.5f}, {1.01f, 1.189207f}, {1.5f, 1.681793f},
                  {0.3f, 0.353553f}};
-    for (const auto& c : cases) EXPECT_NEAR(Pictures::StepScale(c.wanted), c.step, 1e-4) << c.wanted;
+    for (const auto& c : cases)
+        EXPECT_NEAR(Pictures::StepScale(c.wanted), c.step, 1e-4) << c.wanted;
 }
 
 TEST_F(PicturesTest, PictureThatDoesNotDecodeDrawsNothingAndIsLoggedOnce) {
@@ -107,7 +108,8 @@ TEST_F(PicturesTest, NativeSizeOfSvgAndPng) {
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 200, 0, 255));
     ASSERT_EQ(IMG_SavePNG(s, (root / "Texture/green.png").c_str()), 0);
     SDL_FreeSurface(s);
-    Resources::Instance().SetRoots({root.string(), std::string(BRASSMOOR_TEST_DATA) + "/engine/assets"});
+    Resources::Instance().SetRoots(
+        {root.string(), std::string(BRASSMOOR_TEST_DATA) + "/engine/assets"});
 
     Node node("img");
     auto* image = node.AddComponent<Image>();

@@ -38,7 +38,7 @@ Node* AddRect(Node& parent, const std::string& name, Vec2 position, Vec2 size, C
 
 // A PNG read back, with lookups by world UI position (1 pixel per unit on a 720 × 1280 screen).
 class Png {
-public:
+  public:
     explicit Png(const std::string& path) {
         SDL_Surface* raw = IMG_Load(path.c_str());
         if (raw != nullptr) {
@@ -57,7 +57,7 @@ public:
         return {p[0], p[1], p[2], p[3]};
     }
 
-private:
+  private:
     SDL_Surface* surface_ = nullptr;
 };
 
@@ -72,7 +72,7 @@ private:
 }
 
 class RenderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         saved_ = Resources::Instance().Roots();
         Resources::Instance().SetRoots({std::string(BRASSMOOR_TEST_DATA) + "/engine/assets"});
@@ -273,7 +273,8 @@ TEST_F(RenderTest, ParticlesAndClippedScrollLists) {
     auto png = Shoot();
     ASSERT_TRUE(png->ok());
     int hits = 0;
-    for (int y = 40; y <= 110; ++y) hits += Near(png->At(-205, static_cast<float>(y)), kRed) ? 1 : 0;
+    for (int y = 40; y <= 110; ++y)
+        hits += Near(png->At(-205, static_cast<float>(y)), kRed) ? 1 : 0;
     EXPECT_GT(hits, 10);
     EXPECT_TRUE(Near(png->At(-205, -20), kBackground));
     EXPECT_TRUE(Near(png->At(-160, 75), kBackground));
@@ -291,7 +292,9 @@ TEST_F(RenderTest, HeadlessScreenTakesNewSize) {
     EXPECT_EQ(png->w(), 360);
     EXPECT_FLOAT_EQ(renderer_->PixelsPerUnit(), 0.5f);
     // 100 units are 50 pixels now.
-    const auto px = [&](int x, int y) { return png->At(static_cast<float>(x), static_cast<float>(y)); };
+    const auto px = [&](int x, int y) {
+        return png->At(static_cast<float>(x), static_cast<float>(y));
+    };
     EXPECT_TRUE(Near(px(20, 0), kRed));
     EXPECT_TRUE(Near(px(30, 0), kBackground));
     EXPECT_FALSE(renderer_->SaveScreenshot("/nonexistent-dir/x.png"));

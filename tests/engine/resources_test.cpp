@@ -26,7 +26,7 @@ const std::string kAssets = std::string(BRASSMOOR_TEST_DATA) + "/engine/assets";
 const std::string kGenerated = std::string(BRASSMOOR_TEST_DATA) + "/engine/generated";
 
 class ResourcesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         saved_ = Resources::Instance().Roots();
         Resources::Instance().SetRoots({kGenerated, kAssets});
@@ -36,9 +36,8 @@ protected:
     // A scratch asset root of the test's own, removed afterwards.
     std::string ScratchRoot() {
         scratch_ = fs::temp_directory_path() /
-                   ("brassmoor_res_" + std::string(::testing::UnitTest::GetInstance()
-                                                       ->current_test_info()
-                                                       ->name()));
+                   ("brassmoor_res_" +
+                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(scratch_);
         fs::create_directories(scratch_ / "UI");
         return scratch_.string();

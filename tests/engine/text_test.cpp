@@ -127,7 +127,8 @@ TEST(TextTest, LinkHitTestCallsTheHandler) {
     EXPECT_EQ(link->text, "terms");
     // The link's box centre, in the node's local space (origin at the centre, y up).
     const Rect r = node.LocalRect();
-    const Vec2 onLink{r.x + (link->x + link->w / 2) / l.scale, r.y + r.h - (link->y + link->h / 2) / l.scale};
+    const Vec2 onLink{r.x + (link->x + link->w / 2) / l.scale,
+                      r.y + r.h - (link->y + link->h / 2) / l.scale};
     EXPECT_EQ(t->LinkAt(onLink), "terms");
     EXPECT_TRUE(t->ClickLinkAt(onLink));
     EXPECT_EQ(clicked, "terms");
@@ -175,7 +176,8 @@ TEST(TextTest, LayoutIsRemadeOnlyWhenSomethingChanges) {
 
 TEST(TextTest, MissingFontDrawsNothingAndIsLoggedOnce) {
     test::LogCapture log;
-    Fonts::Instance().SetFaces("/nonexistent/brassmoor/Regular.ttf", "/nonexistent/brassmoor/Bold.ttf");
+    Fonts::Instance().SetFaces("/nonexistent/brassmoor/Regular.ttf",
+                               "/nonexistent/brassmoor/Bold.ttf");
     Node node("t");
     Text* t = MakeText(node, "invisible");
     EXPECT_EQ(t->PreferredWidth(), 0);
@@ -184,7 +186,8 @@ TEST(TextTest, MissingFontDrawsNothingAndIsLoggedOnce) {
     t->fontSize = 40;
     EXPECT_EQ(t->PreferredHeight(100), 0);
     EXPECT_EQ(log.Count({"/nonexistent/brassmoor/Regular.ttf"}), 1u);
-    Fonts::Instance().SetFaces(std::string(Fonts::kDefaultRegular), std::string(Fonts::kDefaultBold));
+    Fonts::Instance().SetFaces(std::string(Fonts::kDefaultRegular),
+                               std::string(Fonts::kDefaultBold));
     EXPECT_GT(t->PreferredWidth(), 0);
 }
 

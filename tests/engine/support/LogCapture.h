@@ -10,7 +10,7 @@ namespace engine::test {
 
 // Collects the engine's log lines while it lives (one at a time).
 class LogCapture {
-public:
+  public:
     LogCapture() {
         Lines().clear();
         Log::SetSink([](Log::Level, std::string_view line) { Lines().emplace_back(line); });
@@ -31,7 +31,7 @@ public:
         return n;
     }
 
-private:
+  private:
     static std::vector<std::string>& Lines() {
         static std::vector<std::string> lines;
         return lines;
