@@ -11,6 +11,14 @@ std::vector<Node*>& DestroyQueue() {
     return queue;
 }
 
+// The batch FlushDestroyed is freeing. A node freed by another one's OnDestroy takes itself
+// out of it, so the flush never touches a freed node.
+std::vector<Node*>& Flushing() {
+    static std::vector<Node*> batch;
+    return batch;
+}
+bool flushing = false;
+
 uint64_t structureVersion = 1;
 }  // namespace
 
@@ -34,6 +42,7 @@ Node::~Node() {
     if (destroyed_) {
         auto& q = DestroyQueue();
         q.erase(std::remove(q.begin(), q.end(), this), q.end());
+        std::replace(Flushing().begin(), Flushing().end(), this, static_cast<Node*>(nullptr));
     }
     // Children go first, then our components, each told it is going away.
     children_.clear();
@@ -176,22 +185,27 @@ void Node::Destroy() {
 }
 
 void Node::FlushDestroyed() {
+    if (flushing) return;  // called from an OnDestroy: the running flush picks up the rest
+    flushing = true;
     // Destroying a node may destroy others (OnDestroy of a script); loop until nothing is left.
     auto& q = DestroyQueue();
+    auto& batch = Flushing();
     while (!q.empty()) {
-        std::vector<Node*> batch;
-        batch.swap(q);
         // Only the topmost destroyed nodes are freed; each takes its destroyed descendants with
-        // it. The filter runs before anything is freed, so every pointer in the batch is valid.
-        std::vector<Node*> tops;
-        for (Node* n : batch) {
+        // it. The filter runs before anything is freed, so every pointer in the queue is valid.
+        batch.clear();
+        for (Node* n : q) {
             bool ancestorQueued = false;
             for (Node* p = n->parent_; p != nullptr && !ancestorQueued; p = p->parent_)
                 ancestorQueued = p->destroyed_;
-            if (!ancestorQueued) tops.push_back(n);
+            if (!ancestorQueued) batch.push_back(n);
         }
-        for (Node* n : tops) n->DestroyNow();
+        q.clear();
+        for (size_t i = 0; i < batch.size(); ++i)
+            if (Node* n = batch[i]) n->DestroyNow();
     }
+    batch.clear();
+    flushing = false;
 }
 
 void Node::DestroyNow() {

@@ -120,6 +120,35 @@ TEST(NodeTree, DestroyIsDeferredToTheEndOfTheFrame) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "doomed.OnDestroy"), 1);
 }
 
+// Frees another node from its OnDestroy, as a script tidying up its helpers might.
+class FreesOnDestroy : public Behaviour {
+public:
+    Node* other = nullptr;
+    void OnDestroy() override {
+        if (other != nullptr) other->Detach().reset();
+    }
+};
+
+TEST(NodeTree, OnDestroyMayFreeOrDestroyOtherNodesOfTheSameFlush) {
+    Node root("root");
+    Node* first = root.CreateChild("first");
+    Node* second = root.CreateChild("second");
+    Node* third = root.CreateChild("third");
+    first->AddComponent<FreesOnDestroy>()->other = second;
+    second->AddComponent<FreesOnDestroy>();
+    // A node destroyed from an OnDestroy goes in the same flush.
+    struct DestroysLater : Behaviour {
+        Node* other = nullptr;
+        void OnDestroy() override { other->Destroy(); }
+    };
+    second->GetComponent<FreesOnDestroy>()->other = nullptr;
+    first->AddComponent<DestroysLater>()->other = third;
+    first->Destroy();
+    second->Destroy();  // queued too, but freed by first's OnDestroy before its turn
+    Node::FlushDestroyed();
+    EXPECT_EQ(root.ChildCount(), 0u);
+}
+
 TEST(HookList, ChangesDuringARunFollowSnapshotRules) {
     HookList<> hooks;
     std::vector<std::string> calls;
