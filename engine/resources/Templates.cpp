@@ -353,7 +353,8 @@ const TemplateLibrary::Entry* TemplateLibrary::Expand(const std::string& path, R
         Log::Error("template \"{}\" ({}): {}", path, *file, expander.Error());
         return finish();
     }
-    if (!expanded.contains("name")) expanded["name"] = rootName;
+    // The root is named after its file unless it names itself, even when it is an instance.
+    expanded["name"] = rootName;
     entry.ok = true;
     entry.expanded = std::move(expanded);
     return finish();

@@ -141,6 +141,13 @@ TEST_F(ResourcesTest, NestedTemplateWithOverrides) {
     EXPECT_TRUE(panel->ActiveInHierarchy());
     EXPECT_TRUE(log_.lines().empty()) << log_.lines().front();
 
+    // A template whose root is an instance of another is named after its own file.
+    auto wrapped = Resources::Instance().Instantiate("UI/RootInstance");
+    ASSERT_TRUE(wrapped);
+    EXPECT_EQ(wrapped->Name(), "RootInstance");
+    EXPECT_EQ(wrapped->Position(), Vec2(5, 5));
+    EXPECT_EQ(wrapped->Find("label")->GetComponent<Text>()->text, "Button");
+
     // A second instance is a separate tree.
     auto again = Resources::Instance().Instantiate("UI/Panel");
     ASSERT_TRUE(again);
