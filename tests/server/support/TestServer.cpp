@@ -27,6 +27,7 @@ std::filesystem::path FreshDir() {
 server::Tuning TestTuning() {
     server::Tuning t;
     t.social.bots = 4;
+    t.social.bot_first_event_seconds = 1'000'000'000;  // bots keep away unless a test asks
     return t;
 }
 

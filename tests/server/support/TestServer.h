@@ -22,7 +22,7 @@
 
 namespace servertest {
 
-// A tuning for tests: few bots, so lists and raids are predictable.
+// A tuning for tests: few bots, and none visiting, so lists, raids and income are predictable.
 server::Tuning TestTuning();
 
 class TestServer {
