@@ -20,7 +20,7 @@ void NodeUtil::AddChild(engine::Node& parent, engine::Node& child) {
     child.SetScale(1.0f);
 }
 
-engine::Node* NodeUtil::AddChild(engine::Node& parent, const engine::Node& templateNode) {
+engine::Node* NodeUtil::AddChildCopy(engine::Node& parent, const engine::Node& templateNode) {
     engine::Node* copy = parent.AddChild(templateNode.Clone());
     copy->SetPosition({0, 0});
     copy->SetScale(1.0f);

@@ -17,8 +17,9 @@ struct NodeUtil {
 
     // Moves `child` under `parent` as its last child, at local position 0 with scale 1.
     static void AddChild(engine::Node& parent, engine::Node& child);
-    // A new copy of `templateNode` under `parent`, at local position 0 with scale 1.
-    static engine::Node* AddChild(engine::Node& parent, const engine::Node& templateNode);
+    // A new copy of `templateNode` under `parent`, at local position 0 with scale 1. (Named apart
+    // from AddChild so that a node is never copied where it was meant to be moved.)
+    static engine::Node* AddChildCopy(engine::Node& parent, const engine::Node& templateNode);
     // A new active copy of `templateNode` under `parent`, keeping its position, with rotation 0
     // and scale 1.
     static engine::Node* CloneNode(const engine::Node& templateNode, engine::Node& parent);

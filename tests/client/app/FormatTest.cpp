@@ -4,10 +4,13 @@
 #include <functional>
 #include <string>
 
+#include "client/app/dialogs/PopIconUtil.h"
+#include "client/app/modules/ModuleType.h"
 #include "client/app/resources/ObjectPool.h"
 #include "client/app/util/CommonUtil.h"
 #include "client/app/util/FormatUtils.h"
 #include "client/app/util/SplitUtil.h"
+#include "engine/time/DeviceClock.h"
 
 namespace client {
 namespace {
@@ -81,6 +84,27 @@ TEST(FormatTest, NumberTimeAndTextFormats) {
          "\u2026"},
     };
     for (const FormatCase& c : cases) EXPECT_EQ(c.run(), c.expected) << c.call;
+}
+
+TEST(FormatTest, TimeStampRoundsTheDeviceClockHalfToEven) {
+    engine::DeviceClock& clock = engine::DeviceClock::Instance();
+    const std::pair<double, int64_t> cases[] = {{1700000000.5, 1700000000},
+                                                {1700000001.5, 1700000002},
+                                                {1700000001.49, 1700000001},
+                                                {1700000001.51, 1700000002}};
+    for (const auto& [reading, expected] : cases) {
+        clock.Pin(reading);
+        EXPECT_EQ(CommonUtil::GetTimeStamp(), expected) << reading;
+    }
+    clock.Advance(10);
+    EXPECT_EQ(CommonUtil::GetTimeStamp(), 1700000012);
+    clock.Reset();
+}
+
+TEST(FormatTest, DescriptionIsTheDisplayTextOrTheMembersName) {
+    EXPECT_EQ(CommonUtil::ToDescription(IconType::COIN), "coinImg");
+    EXPECT_EQ(CommonUtil::ToDescription(IconType::POWER), "powerImg");
+    EXPECT_EQ(CommonUtil::ToDescription(ModuleType::AlertPanel), "AlertPanel");  // no display text
 }
 
 TEST(FormatTest, SplitKeepsEmptyParts) {
