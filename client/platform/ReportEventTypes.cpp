@@ -167,6 +167,18 @@ std::string_view EnumName(ShareChannel v) {
     return Lookup(kShareChannelNames, v);
 }
 
+std::optional<EventName> EventNameFromText(std::string_view text) {
+    for (size_t i = 0; i < kEventNames.size(); ++i)
+        if (kEventNames[i] == text) return static_cast<EventName>(i);
+    return std::nullopt;
+}
+
+std::optional<ReportEventType> ReportEventTypeFromText(std::string_view text) {
+    for (size_t i = 0; i < kReportEventTypeNames.size(); ++i)
+        if (kReportEventTypeNames[i] == text) return static_cast<ReportEventType>(i);
+    return std::nullopt;
+}
+
 std::string_view EnumName(WayType v) {
     const auto i = static_cast<size_t>(v);
     return i < kWays.size() ? kWays[i].name : std::string_view();

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -159,6 +160,9 @@ std::string_view EnumName(ReportEventType v);
 std::string_view EnumName(WayType v);
 std::string_view EnumName(AttrType v);
 std::string_view EnumName(ShareChannel v);
+// The member whose text this is; nothing for an unknown text.
+std::optional<EventName> EventNameFromText(std::string_view text);
+std::optional<ReportEventType> ReportEventTypeFromText(std::string_view text);
 // The display texts of the ways; "" for the members whose text is their name. `None` has an
 // empty text too, so `WayText` is the way to get the sent text of a way.
 std::string_view DisplayText(WayType v);
