@@ -30,6 +30,10 @@ namespace {
 // A rendered text that no frame drew for this long is dropped.
 constexpr uint64_t kTextIdleFrames = 120;
 constexpr uint64_t kSweepEvery = 60;
+// A text whose scale keeps changing reuses its texture within this much of its scale; it is made
+// again at the exact scale once the scale has stood still for a few frames.
+constexpr float kTextScaleSlack = 0.15f;
+constexpr uint64_t kTextSettleFrames = 8;
 
 constexpr float kDegrees = 180.0f / std::numbers::pi_v<float>;
 
@@ -77,6 +81,9 @@ struct SdlRenderer::State {
         TexturePtr outline;
         int w = 0, h = 0;
         uint64_t lastFrame = 0;
+        float scale = 0;       // the scale the textures were made for
+        float lastWanted = 0;  // the scale asked for last, and the frame it changed
+        uint64_t wantedSince = 0;
     };
     std::unordered_map<const Text*, TextEntry> texts;
     uint64_t frame = 0;
@@ -300,12 +307,22 @@ class Painter {
         const float scale =
             std::max(m.ApplyVector({1, 0}).Length(), m.ApplyVector({0, 1}).Length());
         if (!(scale > 0)) return;
-        const TextLayout& layout = text.Layout(scale, {box.w, box.h});
-        if (layout.segments.empty()) return;
-
         auto& entry = s_.texts[&text];
         entry.lastFrame = s_.frame;
+        if (scale != entry.lastWanted) {
+            entry.lastWanted = scale;
+            entry.wantedSince = s_.frame;
+        }
+        // While the scale is moving (a pulse, a pop-in) the texture made for a nearby scale is
+        // drawn stretched; once it has settled the text is made again, sharp, at the exact scale.
+        const bool moving = s_.frame - entry.wantedSince < kTextSettleFrames;
+        const bool near = entry.scale > 0 && std::fabs(scale / entry.scale - 1) < kTextScaleSlack;
+        const float layoutScale = moving && near ? entry.scale : scale;
+        const TextLayout& layout = text.Layout(layoutScale, {box.w, box.h});
+        if (layout.segments.empty()) return;
+
         if (entry.serial != layout.serial) {
+            entry.scale = layoutScale;
             // A layout is made again only when the text, its settings or its scale changed.
             entry.serial = layout.serial;
             TextSurfaces surfaces = RasteriseText(layout);

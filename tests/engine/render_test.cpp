@@ -214,6 +214,23 @@ TEST_F(RenderTest, StillFrameUploadsNothingAgain) {
     text->text = "Coins: 13";
     renderer_->Render(root_);
     EXPECT_EQ(renderer_->LastFrame().textsRendered, 1);
+
+    // A pulsing label keeps its texture while it moves, and is made sharp again once it rests.
+    Node* label = text->GetNode();
+    int rendered = 0;
+    for (int i = 0; i < 60; ++i) {
+        label->SetScale(1.0f + 0.05f * std::sin(static_cast<float>(i) / 5));
+        renderer_->Render(root_);
+        rendered += renderer_->LastFrame().textsRendered;
+    }
+    EXPECT_LE(rendered, 1);
+    label->SetScale(1.04f);
+    rendered = 0;
+    for (int i = 0; i < 20; ++i) {
+        renderer_->Render(root_);
+        rendered += renderer_->LastFrame().textsRendered;
+    }
+    EXPECT_EQ(rendered, 1);
 }
 
 TEST_F(RenderTest, OutlinedTextAndMissingPicturesDrawSafely) {
