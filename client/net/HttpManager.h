@@ -1,0 +1,152 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "client/app/events/EventDispatcher.h"
+#include "client/net/HttpQueue.h"
+#include "client/net/records/CmdEnum.h"
+#include "client/net/records/Envelope.h"
+#include "client/net/records/Forms.h"
+#include "client/net/records/PlayerRecords.h"
+#include "client/net/records/RecordText.h"
+
+namespace client {
+
+class TimeoutAsyncOperation;
+
+// The request layer: every exchange with the game server goes through `Send`. A command's form
+// is serialised to JSON when it is sent, encrypted by the native host and queued; one command is
+// in flight at a time, watched for 5 seconds. When it ends, the outcome decides what the player
+// sees (the network alert, the server's message), which board state is repaired, whether the
+// command's handler runs, and what `SERVER_RETURN` announces. Its dispatcher carries
+// SERVER_RETURN, LOGIN, USER_PROFILE and the other answer events. It also holds the player's
+// records (`UserData`) once the profile has arrived.
+class HttpManager : public EventDispatcher {
+  public:
+    // Error code of an answer that asks the player to check the connection.
+    static constexpr int32_t kNetworkCheckCode = 9062;
+
+    // What the subsystems built on the request layer plug in. An empty entry is skipped.
+    struct Links {
+        // The town controller's guard: forget the pending board command (set it to NULL), after
+        // a buy or build-box command could not reach the server.
+        std::function<void()> releasePendingBoardCommand;
+        // The town controller's FreshMap: rebuild the map model and the board from GAME_INIT.
+        std::function<void(const net::ConfigData&)> freshMap;
+        // The slot controller's Init, once the profile has arrived.
+        std::function<void()> initSlotController;
+    };
+
+    static HttpManager& Instance();
+
+    // Starts the run: the server address from the native host (kept for the preferences' host
+    // check too), an empty queue, no player records, and this dispatcher as the one panels
+    // wait on for SERVER_RETURN. Call once before the first frame (again in tests to start over).
+    void Setup();
+
+    Links& GetLinks() { return links_; }
+    const std::string& host() const { return host_; }
+
+    // The one entry of the pipeline. `form` is the command's reusable form (or nullptr for a
+    // fresh SendForm); its common fields are filled and it is serialised now, so later changes to
+    // it do not reach this request. `onResult` gets the answer text of a success.
+    template <typename Form>
+    void Send(net::CmdEnum type, Form* form, ResultHandler onResult, bool isShowLoading,
+              bool isReqGet);
+    void Send(net::CmdEnum type, std::nullptr_t, ResultHandler onResult, bool isShowLoading,
+              bool isReqGet);
+    // The same with the busy indicator and the method of the command table.
+    template <typename Form>
+    void Send(net::CmdEnum type, Form* form, ResultHandler onResult);
+    void Send(net::CmdEnum type, std::nullptr_t, ResultHandler onResult);
+
+    // --- login and game start --------------------------------------------------------------
+    void ReqGuestLogin();
+    void ReqFbLogin();
+    void ReqUserProfile();
+    void ReqGetMapInfo();
+
+    bool OnLogin(std::string_view text);
+    bool OnUserProfile(std::string_view text);
+    bool OnGetMapInfo(std::string_view text);
+
+    // --- the player's records ----------------------------------------------------------------
+    // The last profile received, or nullptr before the first one.
+    net::UserData* UserData() { return userData_ ? &*userData_ : nullptr; }
+    const net::UserData* UserData() const { return userData_ ? &*userData_ : nullptr; }
+    // The profile's app_config came from the server or from the copy kept on the device (the
+    // record holds defaults either way).
+    bool HasAppConfig() const { return hasAppConfig_; }
+    bool IsMale() const { return userData_ && userData_->profile.gender == 1; }
+
+    // --- state, for the busy indicator and tests -------------------------------------------
+    size_t QueueSize() const { return httpQueue_.size(); }
+    net::CmdEnum CurrentShowType() const { return currentShowType_; }
+    // The answer template for answers given from a local cache without a request.
+    net::ServerReturn serverReturn{net::CmdEnum::CONFIG, true};
+
+    HttpManager(const HttpManager&) = delete;
+    HttpManager& operator=(const HttpManager&) = delete;
+
+  private:
+    HttpManager();
+    ~HttpManager() override;
+
+    void ShowBusy(net::CmdEnum type);
+    static int32_t StoredUserId();
+    void Enqueue(net::CmdEnum type, ResultHandler onResult, std::string jsonStr, bool isReqGet);
+    void StartFirst();
+    void Tick();
+    void FinishFirst();
+    void HandleOutcome(const HttpQueue& entry, const TimeoutAsyncOperation& watch);
+    void HandleAnswer(const HttpQueue& entry, std::string_view text);
+    void HandleTimeout(const HttpQueue& entry);
+    void HandleTransportFailure(const HttpQueue& entry);
+    void RepairBoard(net::CmdEnum type);
+    void Announce(net::CmdEnum type, bool isSuccess);
+    void StopWatching();
+
+    std::string host_;
+    std::deque<HttpQueue> httpQueue_;
+    std::unique_ptr<TimeoutAsyncOperation> watch_;
+    uint64_t requestId_ = 0;  // the engine client's id of the request in flight
+    uint64_t serial_ = 0;     // tells a late callback of an abandoned request from the current one
+    net::CmdEnum currentShowType_ = net::CmdEnum::NULL_CMD;
+    Links links_;
+
+    std::optional<net::UserData> userData_;
+    bool hasAppConfig_ = false;
+
+    // The reusable forms of the commands that take arguments.
+    net::LoginForm loginForm_;
+    net::FBLoginForm fbLoginForm_;
+    net::ContinueBuildBoxForm gameInitForm_;
+};
+
+template <typename Form>
+void HttpManager::Send(net::CmdEnum type, Form* form, ResultHandler onResult, bool isShowLoading,
+                       bool isReqGet) {
+    static_assert(std::is_base_of_v<net::SendForm, Form>, "a request form extends SendForm");
+    if (isShowLoading) ShowBusy(type);
+    net::SendForm fresh;
+    net::SendForm& common = form != nullptr ? static_cast<net::SendForm&>(*form) : fresh;
+    common.version_code = net::kVersionCode;
+    common.user_id = StoredUserId();
+    Enqueue(type, onResult, form != nullptr ? net::ToText(*form) : net::ToText(fresh), isReqGet);
+}
+
+template <typename Form>
+void HttpManager::Send(net::CmdEnum type, Form* form, ResultHandler onResult) {
+    const net::CmdInfo* info = net::FindCmd(type);
+    Send(type, form, onResult, info != nullptr && info->busy == net::BusyIndicator::Yes,
+         info != nullptr && info->method == net::HttpMethod::Get);
+}
+
+}  // namespace client
