@@ -137,7 +137,7 @@ void StandInAdNetwork::StartVideo() {
         return;
     }
     overlay_.OnClick("closeBtn", [this] { CloseVideo(); });
-    overlay_.OnClick("ctaBtn", [this] {
+    overlay_.OnClick("video/ctaBtn", [this] {
         Post(kNoticeTimer, 0, [this] {
             if (handlers_.clicked) handlers_.clicked(adUnitId_);
         });
@@ -157,6 +157,7 @@ void StandInAdNetwork::StartVideo() {
 }
 
 void StandInAdNetwork::ShowCountdown() {
+    if (!overlay_.IsShown()) return;
     overlay_.SetText("countdownText", secondsLeft_ > 0 ? std::to_string(secondsLeft_) : "");
     if (engine::Node* done = overlay_.Find("rewardText")) done->SetActive(secondsLeft_ <= 0);
 }

@@ -38,7 +38,10 @@ engine::Node* Overlay::Find(std::string_view path) const {
 bool Overlay::SetText(std::string_view path, std::string text) const {
     engine::Node* n = Find(path);
     engine::Text* t = n != nullptr ? n->GetComponent<engine::Text>() : nullptr;
-    if (t == nullptr) return false;
+    if (t == nullptr) {
+        engine::Log::WarnOnce(fmt::format("overlay: no text at {}", path));
+        return false;
+    }
     t->text = std::move(text);
     return true;
 }
@@ -46,7 +49,10 @@ bool Overlay::SetText(std::string_view path, std::string text) const {
 bool Overlay::OnClick(std::string_view path, std::function<void()> fn) {
     engine::Node* n = Find(path);
     engine::Button* b = n != nullptr ? n->GetComponent<engine::Button>() : nullptr;
-    if (b == nullptr) return false;
+    if (b == nullptr) {
+        engine::Log::WarnOnce(fmt::format("overlay: no button at {}", path));
+        return false;
+    }
     b->onClick.Add({this, 0}, std::move(fn));
     return true;
 }

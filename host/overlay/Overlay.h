@@ -29,9 +29,9 @@ class Overlay {
 
     // A node below the root by path; nullptr when absent or not shown.
     engine::Node* Find(std::string_view path) const;
-    // Sets the Text component at `path`; false when there is none.
+    // Sets the Text component at `path`; false (logged once) when there is none.
     bool SetText(std::string_view path, std::string text) const;
-    // Runs `fn` when the Button at `path` is clicked; false when there is none.
+    // Runs `fn` when the Button at `path` is clicked; false (logged once) when there is none.
     bool OnClick(std::string_view path, std::function<void()> fn);
 
   private:

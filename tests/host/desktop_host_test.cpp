@@ -92,7 +92,7 @@ TEST_F(DesktopHostTest, KeepsTokenAndIdsPerDataDirectory) {
     EXPECT_EQ(Call(*again, "getGoogleAdId"), adId);
     EXPECT_EQ(Call(*again, "getAppsFlyerUID"), attribution);
 
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat((dir_ / "data" / "device.json").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u) << "the token is a credential";
 
@@ -140,7 +140,8 @@ TEST_F(DesktopHostTest, WritesReportsAndServiceStartsAsJsonLines) {
     auto host = MakeHost();
     Call(*host, "startByAntiSpamSdk", {"quillbright", "0", "gp"});
     Call(*host, "reportEvent", {"Homepage", "tm_pv", "type=pv&way=&id=&value="});
-    Call(*host, "reportEvent", {"AdModule", "ga_ad", "type=ad&attr=fill&id=Splash&way=&platform=x"});
+    Call(*host, "reportEvent",
+         {"AdModule", "ga_ad", "type=ad&attr=fill&id=Splash&way=&platform=x"});
     Call(*host, "sendAppsFlyer", {"ga_ad"});
     Call(*host, "loginByAntiSpamSdk", {"77"});
     Call(*host, "initAppsFlyerSDK", {"77"});

@@ -32,11 +32,12 @@ class HostFixture : public ::testing::Test {
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = std::filesystem::temp_directory_path() /
-               ("brassmoor-host-" + std::to_string(getpid()) + "-" + info->test_suite_name() +
-                "-" + info->name());
+               ("brassmoor-host-" + std::to_string(getpid()) + "-" + info->test_suite_name() + "-" +
+                info->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
-        engine::Resources::Instance().SetRoots({BRASSMOOR_ASSETS_GENERATED, BRASSMOOR_ASSETS_SOURCE});
+        engine::Resources::Instance().SetRoots(
+            {BRASSMOOR_ASSETS_GENERATED, BRASSMOOR_ASSETS_SOURCE});
         app_ = std::make_unique<engine::App>(
             std::make_unique<engine::HeadlessPlatform>(engine::IntSize{720, 1280}, 320), nullptr);
     }
