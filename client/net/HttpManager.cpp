@@ -12,6 +12,7 @@
 #include "client/app/modules/ModuleManager.h"
 #include "client/app/util/Constant.h"
 #include "client/net/TimeoutAsyncOperation.h"
+#include "client/platform/AdMananger.h"
 #include "client/platform/HostCallUtil.h"
 #include "client/prefs/PrefsManager.h"
 #include "engine/app/App.h"
@@ -105,6 +106,7 @@ void HttpManager::Setup() {
     host_ = fromHost.empty() ? PrefsManager::Instance().ServerHost() : std::move(fromHost);
     PrefsManager::Instance().SetServerHost(host_);
     ModuleManager::Instance().SetServerReturnDispatcher(this);
+    AdMananger::Instance().SetUserData([this]() -> const net::UserData* { return UserData(); });
     if (Main* main = Main::Instance()) {
         AppServices& services = main->Services();
         services.offlineTime = [this]() -> std::optional<int32_t> {

@@ -12,6 +12,7 @@
 
 #include "client/app/events/BaseEvent.h"
 #include "client/app/events/EventDispatcher.h"
+#include "client/app/events/GamesManager.h"
 #include "client/net/HttpManager.h"
 #include "client/platform/HostCallUtil.h"
 #include "client/prefs/PrefsManager.h"
