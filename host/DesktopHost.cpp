@@ -101,6 +101,7 @@ std::optional<std::string> DesktopHost::Call(std::string_view method, const Args
         if (!body) engine::Log::Error("host: the request cipher failed; the request is dropped");
         return body;
     }
+    if (method == "getDeviceId") return ids_.DeviceId();
     if (method == "getTKString") return ids_.Token();
     if (method == "getServerHost") return serverHost_;
     if (method == "isDebug") return std::string(options_.debug ? "true" : "false");

@@ -30,6 +30,7 @@ struct DesktopHostOptions {
 // name, and owns the stand-in rewarded-ad network the game's ad manager uses.
 //
 //   "encryption"(json)                    the request body (AES-256-GCM or pass-through)
+//   "getDeviceId"()                       this installation's device id (the login form's)
 //   "getTKString"()                       the anti-fraud token kept for this installation
 //   "getServerHost"(kind)                 --server, else the embedded server's address
 //   "isDebug"()                           "true" with --debug

@@ -100,6 +100,7 @@ std::optional<DeviceIds> DeviceIds::LoadOrCreate(const std::string& dataDir, std
     };
 
     DeviceIds ids;
+    ids.deviceId_ = text("device_id");
     ids.token_ = text("tk");
     ids.advertisingId_ = text("advertising_id");
     ids.attributionId_ = text("attribution_id");
@@ -115,6 +116,7 @@ std::optional<DeviceIds> DeviceIds::LoadOrCreate(const std::string& dataDir, std
         id = std::move(*fresh);
         changed = true;
     };
+    ensure(ids.deviceId_, IsUuid(ids.deviceId_), [] { return RandomUuid(); });
     ensure(ids.token_, IsHex(ids.token_, 64), [] { return RandomHex(32); });
     ensure(ids.advertisingId_, IsUuid(ids.advertisingId_), [] { return RandomUuid(); });
     ensure(ids.attributionId_, IsHex(ids.attributionId_, 32), [] { return RandomHex(16); });
@@ -123,7 +125,8 @@ std::optional<DeviceIds> DeviceIds::LoadOrCreate(const std::string& dataDir, std
         return std::nullopt;
     }
     if (changed && !dataDir.empty()) {
-        const nlohmann::json out = {{"tk", ids.token_},
+        const nlohmann::json out = {{"device_id", ids.deviceId_},
+                                    {"tk", ids.token_},
                                     {"advertising_id", ids.advertisingId_},
                                     {"attribution_id", ids.attributionId_}};
         if (!WriteAtomically(path, out.dump(2) + "\n") && error != nullptr)

@@ -71,6 +71,10 @@ std::string HostCallUtil::VersionName() {
     return CallHost("getVersionName", {}).value_or("");
 }
 
+std::string HostCallUtil::GetDeviceId() {
+    return CallHost("getDeviceId", {}).value_or("");
+}
+
 std::string HostCallUtil::getGoogleAdId() {
     return CallHost("getGoogleAdId", {}).value_or("");
 }

@@ -44,6 +44,8 @@ class HostCallUtil : public EventDispatcher, public host::HostCallbackTarget {
     bool IsDebug();
     // "getVersionName": the version text shown to the player.
     std::string VersionName();
+    // "getDeviceId": the login form's device_id.
+    std::string GetDeviceId();
     // "getGoogleAdId", "getAppsFlyerUID": the login form's advertising_id and appsflyer_id.
     std::string getGoogleAdId();
     std::string getAppsFlyerUID();

@@ -74,20 +74,24 @@ TEST_F(DesktopHostTest, RefusesToStartWithoutAUsableCipher) {
 }
 
 TEST_F(DesktopHostTest, KeepsTokenAndIdsPerDataDirectory) {
-    std::string tk, adId, attribution;
+    std::string device, tk, adId, attribution;
     {
         auto host = MakeHost();
+        device = Call(*host, "getDeviceId");
         tk = Call(*host, "getTKString");
         adId = Call(*host, "getGoogleAdId");
         attribution = Call(*host, "getAppsFlyerUID");
     }
     EXPECT_EQ(tk.size(), 64u);
+    EXPECT_EQ(device.size(), 36u);
+    EXPECT_NE(device, adId);
     EXPECT_EQ(adId.size(), 36u);
     EXPECT_EQ(adId[14], '4') << "a version-4 UUID";
     EXPECT_EQ(attribution.size(), 32u);
     EXPECT_NE(tk.substr(0, 32), attribution);
 
     auto again = MakeHost();
+    EXPECT_EQ(Call(*again, "getDeviceId"), device);
     EXPECT_EQ(Call(*again, "getTKString"), tk);
     EXPECT_EQ(Call(*again, "getGoogleAdId"), adId);
     EXPECT_EQ(Call(*again, "getAppsFlyerUID"), attribution);
@@ -99,6 +103,7 @@ TEST_F(DesktopHostTest, KeepsTokenAndIdsPerDataDirectory) {
     DesktopHostOptions other;
     other.dataDir = (dir_ / "other").string();
     auto elsewhere = MakeHost(other);
+    EXPECT_NE(Call(*elsewhere, "getDeviceId"), device);
     EXPECT_NE(Call(*elsewhere, "getTKString"), tk);
     EXPECT_NE(Call(*elsewhere, "getGoogleAdId"), adId);
 }

@@ -32,6 +32,7 @@ TEST_F(HostCallUtilTest, CallsEveryHostMethodByNameWithItsArguments) {
     EXPECT_EQ(Bridge().GetServerHost(), "http://127.0.0.1:9");
     EXPECT_TRUE(Bridge().IsDebug());
     Bridge().VersionName();
+    Bridge().GetDeviceId();
     Bridge().getGoogleAdId();
     Bridge().getAppsFlyerUID();
     Bridge().StartByAntiSpamSdk();
@@ -49,6 +50,7 @@ TEST_F(HostCallUtilTest, CallsEveryHostMethodByNameWithItsArguments) {
         {"getServerHost", {"FOREIGN_SERVER"}},
         {"isDebug", {}},
         {"getVersionName", {}},
+        {"getDeviceId", {}},
         {"getGoogleAdId", {}},
         {"getAppsFlyerUID", {}},
         {"startByAntiSpamSdk", {"quillbright", "4321", "gp"}},
