@@ -27,6 +27,13 @@ void Report(const AnalyticsReport& report) {
 
 }  // namespace
 
+void ConnectPlatform(host::NativeHost* nativeHost, host::RewardedAdSdk* sdk,
+                     host::BuildSettings settings) {
+    HostCallUtil::Instance().SetBuildSettings(std::move(settings));
+    HostCallUtil::Instance().SetHost(nativeHost);
+    AdMananger::Instance().SetSdk(sdk);
+}
+
 void InstallPlatformServices(AppServices& services, std::function<void()> startSocialSdk) {
     services.hostIsDebug = [] { return HostCallUtil::Instance().IsDebug(); };
     services.startNativeSdks = [social = std::move(startSocialSdk)] {

@@ -2,9 +2,22 @@
 
 #include <functional>
 
+#include "host/BuildSettings.h"
+
+namespace host {
+class NativeHost;
+class RewardedAdSdk;
+}  // namespace host
+
 namespace client {
 
 struct AppServices;
+
+// Connects the game to the platform it runs on: HostCallUtil calls `nativeHost` by name and
+// receives its callbacks, the ad manager shows rewarded videos through `sdk`, and both read the
+// build settings. Neither pointer is owned; pass nullptr for both before destroying them.
+void ConnectPlatform(host::NativeHost* nativeHost, host::RewardedAdSdk* sdk,
+                     host::BuildSettings settings);
 
 // Fills the entries of the entry object's services that the platform bridge provides: the
 // host's debug flag; the SDK starts — the anti-fraud start, then `startSocialSdk` when given,
