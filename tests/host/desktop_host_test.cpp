@@ -1,7 +1,11 @@
 // The desktop host's methods, called by name the way the game calls them.
 #include "host/DesktopHost.h"
 
+#include "host/CrashReporter.h"
+#include "host/DesktopLaunch.h"
+
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <fstream>
 
@@ -242,6 +246,34 @@ TEST_F(ContactTest, WithoutAnOpenerTheContactIsLogged) {
     options.opener = (dir_ / "no-such-opener").string();
     auto host = MakeHost(options);
     EXPECT_EQ(Call(*host, "contactUs", {"1", "support@brassmoor.example"}), "");
+}
+
+TEST_F(DesktopHostTest, LaunchAppliesTheOptionsOverTheSettings) {
+    const std::string data = (dir_ / "launch" / "data").string();
+    std::filesystem::create_directories(data);
+    std::ofstream(data + "/settings.json") << R"({"ads":{"video_seconds":3,"mode":"fail"}})";
+    // In a child: a launch starts the crash reporter, whose handlers must not stay in this run.
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::string error;
+        auto host = LaunchDesktopHost({data, "http://10.0.0.7:8080", "instant", true}, &error);
+        const bool ok = host && host->Settings().ads.mode == AdsMode::Instant &&
+                        host->Settings().ads.videoSeconds == 3 &&
+                        host->Call("getServerHost", {"FOREIGN_SERVER"}) == "http://10.0.0.7:8080" &&
+                        host->Call("isDebug", {}) == "true" && CrashReporter::Started() &&
+                        CrashReporter::ReportPath().rfind(data + "/crash-", 0) == 0;
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    std::string error;
+    EXPECT_FALSE(LaunchDesktopHost({data, "", "sometimes", false}, &error));
+    EXPECT_NE(error.find("--ads"), std::string::npos);
+    std::ofstream(dir_ / "a-file") << "x";
+    EXPECT_FALSE(LaunchDesktopHost({(dir_ / "a-file").string(), "", "", false}, &error));
+    EXPECT_FALSE(CrashReporter::Started()) << "failed launches stop before the crash reporter";
 }
 
 }  // namespace
