@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <thread>
 
@@ -25,6 +26,7 @@ class Server::Impl {
     httplib::Server http;
     std::thread thread;
     std::atomic<int> port{0};
+    std::atomic<bool> finished{false};  // the accept loop has returned
 
     const Clock& Now() const { return config.clock ? *config.clock : systemClock; }
 
@@ -95,6 +97,12 @@ std::unique_ptr<Server> Server::Create(ServerConfig config, std::string* error) 
     impl->http.new_task_queue = [threads] {
         return new httplib::ThreadPool(static_cast<size_t>(threads));
     };
+    // Only SO_REUSEADDR: httplib's default also sets SO_REUSEPORT, which would let a second
+    // server (another copy of the game, say) bind the same port and take half the requests.
+    impl->http.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
     impl->http.set_payload_max_length(impl->config.settings.maxBodyBytes);
     impl->http.set_keep_alive_timeout(2);
     impl->http.set_read_timeout(5);
@@ -119,7 +127,22 @@ bool Server::Start(const std::string& address, int port, std::string* error) {
         return false;
     }
     impl_->port = bound;
-    impl_->thread = std::thread([this] { impl_->http.listen_after_bind(); });
+    impl_->finished = false;
+    impl_->thread = std::thread([this] {
+        impl_->http.listen_after_bind();
+        impl_->finished = true;
+    });
+    // httplib's stop() only takes effect once the accept loop runs; until then a Stop() would
+    // leave the thread waiting in accept for good.
+    while (!impl_->http.is_running() && !impl_->finished) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (impl_->finished) {
+        impl_->thread.join();
+        if (error)
+            *error = "the server stopped as soon as it started on port " + std::to_string(bound);
+        return false;
+    }
     impl_->Log("listening on " + address + ":" + std::to_string(bound));
     return true;
 }
