@@ -3,14 +3,21 @@
 #include <charconv>
 #include <cstdio>
 
+#include "client/app/GameStart.h"
+#include "client/app/Main.h"
+#include "client/platform/PlatformServices.h"
 #include "engine/app/App.h"
 #include "engine/app/Platform.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Node.h"
 #include "engine/net/HttpClient.h"
-#include "engine/resources/Resources.h"
 #include "engine/render/SdlPlatform.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SdlWindow.h"
+#include "engine/resources/Resources.h"
+#include "host/DataDirectory.h"
+#include "host/DesktopLaunch.h"
+#include "server/EmbeddedServer.h"
 
 namespace brassmoor {
 
@@ -32,58 +39,113 @@ std::optional<engine::IntSize> ParseWindowSize(const std::string& text) {
     return engine::IntSize{w, h};
 }
 
-Runtime::Runtime() = default;
-Runtime::Runtime(Runtime&&) noexcept = default;
-Runtime::~Runtime() { app.reset(); }
+std::unique_ptr<Session> Session::Start(const LaunchOptions& options) {
+    std::unique_ptr<Session> s(new Session());
+    std::string error;
 
-Runtime CreateRuntime(const LaunchOptions& options) {
-    Runtime rt;
+    // The host comes first: it starts the crash reporter before anything else can fail.
+    host::DesktopLaunchOptions ho;
+    ho.dataDir = options.dataDir;
+    ho.server = options.server;
+    ho.ads = options.ads;
+    ho.debug = options.debug;
+    s->host_ = host::LaunchDesktopHost(ho, &error);
+    if (!s->host_) {
+        std::fprintf(stderr, "brassmoor: %s\n", error.c_str());
+        return nullptr;
+    }
+    s->dataDir_ = host::DataDirectory::Resolve(options.dataDir);
+
+    // Without --server the game plays against its own server, kept in the data directory (a
+    // template review needs none).
+    if (options.server.empty() && options.showTemplate.empty()) {
+        server::EmbeddedOptions so;
+        so.dataDir = s->dataDir_;
+        s->server_ = server::EmbeddedServer::Start(so, &error);
+        if (!s->server_) {
+            std::fprintf(stderr, "brassmoor: the embedded server did not start: %s\n",
+                         error.c_str());
+            return nullptr;
+        }
+        s->host_->SetServerHost(s->server_->BaseUrl());
+    }
+    s->serverHost_ = s->host_->ServerHost();
+
+    if (!s->OpenScreen(options)) return nullptr;
+    s->StartGame(options);
+    return s;
+}
+
+bool Session::OpenScreen(const LaunchOptions& options) {
     const std::optional<engine::IntSize> size = ParseWindowSize(options.window);
     if (options.headless) {
         const engine::IntSize px = size.value_or(kDefaultHeadless);
         auto renderer = engine::SdlRenderer::Headless(px.w, px.h);
         if (!renderer) std::fprintf(stderr, "brassmoor: no software renderer; drawing nothing\n");
-        rt.app = std::make_unique<engine::App>(std::make_unique<engine::HeadlessPlatform>(px),
-                                               std::move(renderer));
-        return rt;
+        app_ = std::make_unique<engine::App>(std::make_unique<engine::HeadlessPlatform>(px),
+                                             std::move(renderer));
+        return true;
     }
     engine::SdlWindow::Options wo;
     if (size) {
         wo.width = size->w;
         wo.height = size->h;
     }
-    rt.window = engine::SdlWindow::Open(wo);
-    if (!rt.window) {
+    window_ = engine::SdlWindow::Open(wo);
+    if (!window_) {
         std::fprintf(stderr, "brassmoor: cannot open a window (no display?); try --headless\n");
-        return rt;
+        return false;
     }
-    auto renderer = engine::SdlRenderer::ForWindow(*rt.window);
+    auto renderer = engine::SdlRenderer::ForWindow(*window_);
     if (!renderer) {
         std::fprintf(stderr, "brassmoor: cannot draw into the window\n");
-        return rt;
+        return false;
     }
-    rt.app = std::make_unique<engine::App>(std::make_unique<engine::SdlPlatform>(*rt.window),
-                                           std::move(renderer));
-    return rt;
+    app_ = std::make_unique<engine::App>(std::make_unique<engine::SdlPlatform>(*window_),
+                                         std::move(renderer));
+    return true;
 }
 
-void StartGame(engine::App& app, const LaunchOptions& options) {
-    if (!options.assetRoots.empty()) {
-        std::vector<std::string> roots = options.assetRoots;
-        for (const std::string& r : engine::Resources::Instance().Roots()) roots.push_back(r);
-        engine::Resources::Instance().SetRoots(std::move(roots));
-    }
-    engine::HttpClient::Instance().AttachTo(app.Hooks());
-    // The panel root; the game's panels are its children.
-    engine::Node* canvas = app.Root().CreateChild("UICanvas");
-    canvas->SetStretch(true, true);
-    canvas->SetSize({0, 0});
+void Session::StartGame(const LaunchOptions& options) {
+    // A headless run makes no sound (the silent backend still records what would play).
+    engine::Audio::Instance().Init(options.headless);
+    engine::HttpClient::Instance().AttachTo(app_->Hooks());
+    client::ConnectPlatform(host_.get(), &host_->RewardedAds(), host_->Settings().build);
+    platformConnected_ = true;
+
     if (!options.showTemplate.empty()) {
+        // Development: one template on an otherwise empty panel root.
+        if (!options.assetRoots.empty()) {
+            std::vector<std::string> roots = options.assetRoots;
+            for (const std::string& r : engine::Resources::Instance().Roots()) roots.push_back(r);
+            engine::Resources::Instance().SetRoots(std::move(roots));
+        }
+        engine::Node* canvas = app_->Root().CreateChild("UICanvas");
+        canvas->SetStretch(true, true);
+        canvas->SetSize({0, 0});
         std::unique_ptr<engine::Node> shown =
             engine::Resources::Instance().Instantiate(options.showTemplate);
         if (shown) canvas->AddChild(std::move(shown));
         else std::fprintf(stderr, "brassmoor: no template %s\n", options.showTemplate.c_str());
+        return;
     }
+
+    client::GameStartOptions go;
+    go.dataDir = dataDir_;
+    go.serverHost = serverHost_;
+    client::Main* main = client::StartGame(*app_, go);
+    client::InstallPlatformServices(main->Services());
+}
+
+Session::~Session() {
+    // The frame loop goes first (its panels still call the host), then the bridge to the host,
+    // the server, and the host itself.
+    app_.reset();
+    if (platformConnected_) client::ConnectPlatform(nullptr, nullptr, {});
+    if (server_) server_->Stop();
+    server_.reset();
+    window_.reset();
+    host_.reset();
 }
 
 }  // namespace brassmoor

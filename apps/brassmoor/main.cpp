@@ -28,6 +28,12 @@ int main(int argc, char** argv) {
                                                               : std::string{"expected WxH, e.g. 540x960"};
         });
     cli.add_flag("--debug", options.debug, "write the diagnostic log to standard error");
+    cli.add_option("--server", options.server,
+                   "base URL of a game server, e.g. http://127.0.0.1:47615 (default: start the "
+                   "embedded server)");
+    cli.add_option("--ads", options.ads,
+                   "stand-in ads: normal, instant (load and complete at once) or fail (never load)")
+        ->check(CLI::IsMember({"normal", "instant", "fail"}));
     cli.add_option("--template", options.showTemplate,
                    "development: show this template (e.g. UI/AlertPanel) instead of the game");
     cli.add_option("--asset-root", options.assetRoots,
@@ -35,13 +41,12 @@ int main(int argc, char** argv) {
     CLI11_PARSE(cli, argc, argv);
 
     engine::Log::SetDebug(options.debug);
-    brassmoor::Runtime runtime = brassmoor::CreateRuntime(options);
-    if (!runtime.app) return 1;
-    brassmoor::StartGame(*runtime.app, options);
+    std::unique_ptr<brassmoor::Session> session = brassmoor::Session::Start(options);
+    if (!session) return 1;
 
     if (options.automation) {
-        engine::Driver driver(*runtime.app);
+        engine::Driver driver(session->App());
         return driver.RunStdio(std::cin, std::cout);
     }
-    return runtime.app->Run();
+    return session->App().Run();
 }

@@ -74,7 +74,9 @@ TEST(AutomationStdio, DrivesAFixtureScene) {
     const std::string exe = std::string(BRASSMOOR_BINARY_DIR) + "/apps/brassmoor";
     const std::string shot = testing::TempDir() + "driver_fixture.png";
     std::filesystem::remove(shot);
-    DriverProcess p({exe, "--headless", "--automation", "--window", "360x640", "--asset-root",
+    const std::string dataDir = testing::TempDir() + "driver_fixture_data";
+    DriverProcess p({exe, "--headless", "--automation", "--window", "360x640", "--data-dir", dataDir,
+                     "--asset-root",
                      std::string(BRASSMOOR_TEST_DATA) + "/automation", "--template",
                      "UI/DriverFixture"});
 
