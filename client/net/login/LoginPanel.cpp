@@ -98,22 +98,22 @@ void LoginPanel::OnShow() {
 }
 
 void LoginPanel::OnHide() {
-    StopListening();
-}
-
-void LoginPanel::OnDestroy() {
-    // A panel torn down while shown (the scene ends) must not stay on the dispatchers.
-    StopListening();
-}
-
-void LoginPanel::StopListening() {
-    SetTimeout::Clear(Callback::Bind<&LoginPanel::EnterGame>(this));
     if (auto* b = fbLoginBtn_ != nullptr ? fbLoginBtn_->GetComponent<engine::Button>() : nullptr)
         b->onClick.Remove({this, kFacebookButton});
     if (auto* b =
             guestLoginBtn_ != nullptr ? guestLoginBtn_->GetComponent<engine::Button>() : nullptr)
         b->onClick.Remove({this, kGuestButton});
+    StopListening();
+}
 
+void LoginPanel::OnDestroy() {
+    // A panel torn down while shown (the scene ends) must not stay on the dispatchers. Its
+    // buttons are gone already and took their bindings with them.
+    StopListening();
+}
+
+void LoginPanel::StopListening() {
+    SetTimeout::Clear(Callback::Bind<&LoginPanel::EnterGame>(this));
     HttpManager& http = HttpManager::Instance();
     http.RemoveEventListener(EventType::LOGIN, EventListener::Bind<&LoginPanel::OnLogin>(this));
     http.RemoveEventListener(EventType::USER_PROFILE,
