@@ -32,8 +32,12 @@ int32_t OfferLevel(const PlayerState& p, const GameData& g) {
 double PriceOf(const PlayerState& p, const GameData& g, int32_t buildId) {
     const config::BuildConfig* b = g.Building(buildId);
     if (b == nullptr) return 0;
+    const BuyTuning& tune = g.Tune().buy;
     const auto bought = static_cast<double>(counters::Get(p, counters::Bought(buildId)));
-    return RoundCoins(b->base_coin * std::pow(g.Tune().buy.price_growth, bought));
+    // Dearer with every purchase (linearly, so it never runs away), and dearer up the ladder than
+    // the table's prices alone, so that later levels take longer than early ones.
+    return RoundCoins(b->base_coin * (1.0 + tune.price_step * bought) *
+                      std::pow(tune.level_price_growth, b->level - 1));
 }
 
 Offer ComputeOffer(const PlayerState& p, const GameData& g) {

@@ -66,14 +66,14 @@ std::optional<LevelUp> ReachBuilding(PlayerState& p, const GameData& g, int32_t 
     p.max_level_at = now;
     // The first building of a town is where every town starts: no new level to celebrate.
     if (b->level <= 1) return std::nullopt;
-    up.reward_coin = RoundCoins(b->compound_coin);
+    up.reward_coin = RoundCoins(b->compound_coin * g.Tune().level.reward_share);
     up.multiple = RewardMayDouble(g, b->level) ? 2 : 1;
     GainEnergy(p, g, g.Tune().energy.new_level_reward);
 
     if (b->level >= g.Tune().buy.free_offer_from_level) {
-        // One level above what the button sells: a real gift, still below the new top.
-        const int32_t level = std::min(OfferLevel(p, g) + 1, b->level);
-        p.free_offer_build_id = g.BuildingOfLevel(level).id;
+        // What the button sells, for free: a gift that does not merge straight into the next
+        // new level (which would chain one free level into another).
+        p.free_offer_build_id = g.BuildingOfLevel(OfferLevel(p, g)).id;
     }
     return up;
 }

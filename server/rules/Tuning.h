@@ -34,18 +34,19 @@ struct EnergyTuning {
 };
 
 struct BuyTuning {
-    int32_t level_gap = 4;           // the offer is this many levels below the highest (at least 1)
-    double price_growth = 1.07;      // each purchase of a building makes the next one dearer
-    int32_t super_every = 5;         // every n-th purchase offers the next level up for a video
-    int32_t ad_purchases_daily = 5;  // purchases paid by video when coins and energy ran out
-    double sell_fraction = 0.4;      // a sale pays this share of the building's base price
+    int32_t level_gap = 3;    // the offer is this many levels below the highest (at least 1)
+    double price_step = 0.4;  // each purchase of a building adds this share of its base price
+    double level_price_growth = 1.35;   // and each level up the ladder costs this much more again
+    int32_t super_every = 5;            // every n-th purchase offers the next level up for a video
+    int32_t ad_purchases_daily = 5;     // purchases paid by video when coins and energy ran out
+    double sell_fraction = 0.4;         // a sale pays this share of the building's base price
     int32_t free_offer_from_level = 3;  // new levels from here on offer a free building by video
     int32_t free_offer_seconds = 30;    // how long that offer stays on the button
     int32_t interstitial_every = 7;     // every n-th purchase or merge shows an interstitial
     double interstitial_reward_seconds = 120;  // its reward, in seconds of income
-    BRASSMOOR_RECORD(BuyTuning, level_gap, price_growth, super_every, ad_purchases_daily,
-                     sell_fraction, free_offer_from_level, free_offer_seconds, interstitial_every,
-                     interstitial_reward_seconds);
+    BRASSMOOR_RECORD(BuyTuning, level_gap, price_step, level_price_growth, super_every,
+                     ad_purchases_daily, sell_fraction, free_offer_from_level, free_offer_seconds,
+                     interstitial_every, interstitial_reward_seconds);
 };
 
 struct IncomeTuning {
@@ -67,8 +68,10 @@ struct LevelTuning {
     int32_t merge_box_every = 8;         // every n-th merge drops a bonus box
     int32_t sale_box_every = 5;          // every n-th sale drops a bonus box
     int32_t guide_merges = 1;            // the tutorial is over after this many merges
+    double reward_share = 0.2;           // share of the level's compound_coin paid as its reward
     BRASSMOOR_RECORD(LevelTuning, double_level_limit, double_window_interval, box_merges,
-                     box_reward_seconds, merge_box_every, sale_box_every, guide_merges);
+                     box_reward_seconds, merge_box_every, sale_box_every, guide_merges,
+                     reward_share);
 };
 
 // Outcome weights of a spin; a shield win at the shield limit pays coins instead.

@@ -272,7 +272,8 @@ TEST(Progression, NewLevelsOpenLandGildCellsAndGrantLandmarks) {
     const std::optional<LevelUp> up = ReachBuilding(p, g, Id(target), kT0);
     ASSERT_TRUE(up);
     EXPECT_EQ(up->build_id, Id(target));
-    EXPECT_EQ(up->reward_coin, std::round(g.BuildingOfLevel(target).compound_coin));
+    EXPECT_EQ(up->reward_coin,
+              std::round(g.BuildingOfLevel(target).compound_coin * g.Tune().level.reward_share));
     EXPECT_EQ(p.max_level, target);
 
     const config::LandConfig* plain = g.Land(g.BuildingOfLevel(plainLevel).unlock_land);
