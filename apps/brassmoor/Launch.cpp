@@ -5,6 +5,7 @@
 
 #include "client/app/GameStart.h"
 #include "client/app/Main.h"
+#include "client/net/HttpManager.h"
 #include "client/platform/PlatformServices.h"
 #include "engine/app/App.h"
 #include "engine/app/Platform.h"
@@ -135,6 +136,7 @@ void Session::StartGame(const LaunchOptions& options) {
     go.serverHost = serverHost_;
     client::Main* main = client::StartGame(*app_, go);
     client::InstallPlatformServices(main->Services());
+    client::HttpManager::Instance().Setup();
 }
 
 Session::~Session() {

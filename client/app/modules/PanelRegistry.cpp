@@ -3,12 +3,14 @@
 #include "client/app/dialogs/AlertPanel.h"
 #include "client/app/dialogs/LoadingPanel.h"
 #include "client/app/modules/ModuleManager.h"
+#include "client/net/login/LoginPanel.h"
 
 namespace client {
 
 void RegisterPanels(ModuleManager& manager) {
     manager.RegisterPanel<AlertPanel>(ModuleType::AlertPanel);
     manager.RegisterPanel<LoadingPanel>(ModuleType::LoadingPanel);
+    manager.RegisterPanel<LoginPanel>(ModuleType::LoginPanel);
 }
 
 }  // namespace client

@@ -70,6 +70,8 @@ class ModuleManagerTest : public ShellFixture {
         for (const char* name : {"MainPanel", "SlotPanel", "VisitPanel", "SwitchScenePanel"})
             WriteAsset(std::string("UI/") + name + ".json", kScreenTemplate);
         Start();
+        // The panels the start opened (the login panel) stay below the ones each test shows.
+        baseline = UILayer()->ChildCount();
         ProbePanel::journal = &journal;
         ProbePanel::dialog = false;
         ProbePanel::waitsFor = net::CmdEnum::NULL_CMD;
@@ -80,15 +82,17 @@ class ModuleManagerTest : public ShellFixture {
         Modules().RegisterPanel<GenderPanel>(ModuleType::HandbookPanel);
         Modules().SetServerReturnDispatcher(&server);
     }
+    size_t baseline = 0;
+
     void TearDown() override {
         ProbePanel::journal = nullptr;
         ShellFixture::TearDown();
     }
 
-    // Panel names under the panel root, in drawing order.
+    // Names of the panels the test created, in drawing order.
     std::vector<std::string> DrawOrder() const {
         std::vector<std::string> names;
-        for (size_t i = 0; i < UILayer()->ChildCount(); ++i)
+        for (size_t i = baseline; i < UILayer()->ChildCount(); ++i)
             names.push_back(UILayer()->Child(i)->Name());
         return names;
     }
@@ -143,13 +147,14 @@ TEST_F(ModuleManagerTest, LifecycleRunsOnceAndAnnouncesShowAndHide) {
 
 TEST_F(ModuleManagerTest, HidingAPanelThatWasNeverShownCreatesNothing) {
     Modules().Hide(ModuleType::RankPanel);
-    Modules().Hide(ModuleType::LoginPanel);
+    Modules().Hide(ModuleType::TaskPanel);
     EXPECT_EQ(Modules().GetModule(ModuleType::RankPanel), nullptr);
-    EXPECT_EQ(UILayer()->ChildCount(), 0u);
+    EXPECT_EQ(Modules().GetModule(ModuleType::TaskPanel), nullptr);
+    EXPECT_EQ(UILayer()->ChildCount(), baseline);
     EXPECT_TRUE(journal.empty());
     // A kind without a panel class cannot be shown either, and says so.
     Modules().Show(ModuleType::GoToScoreAlertPanel);
-    EXPECT_EQ(UILayer()->ChildCount(), 0u);
+    EXPECT_EQ(UILayer()->ChildCount(), baseline);
 }
 
 TEST_F(ModuleManagerTest, ADialogZoomsInAndShrinksAway) {
