@@ -51,10 +51,12 @@ class SdlRenderer : public Renderer {
     // Textures cached now for pictures (grey copies included) and for texts.
     size_t CachedTextures() const;
 
+    // The SDL objects and caches, defined in SdlRenderer.cpp (named here so that its drawing
+    // helpers can reach them).
     struct State;
 
   private:
-    struct Key {};
+    struct Key {};  // only ForWindow and Headless make renderers
 
   public:
     SdlRenderer(Key, std::unique_ptr<State> state);

@@ -231,6 +231,13 @@ TEST_F(RenderTest, StillFrameUploadsNothingAgain) {
         rendered += renderer_->LastFrame().textsRendered;
     }
     EXPECT_EQ(rendered, 1);
+
+    // A text that is no longer drawn gives its texture back after a while.
+    const size_t cached = renderer_->CachedTextures();
+    label->Destroy();
+    Node::FlushDestroyed();
+    for (int i = 0; i < 200; ++i) renderer_->Render(root_);
+    EXPECT_EQ(renderer_->CachedTextures(), cached - 1);
 }
 
 TEST_F(RenderTest, OutlinedTextAndMissingPicturesDrawSafely) {
