@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -91,22 +92,46 @@ Pictures::Entry* Pictures::Load(std::string_view path) {
         Log::WarnOnce(fmt::format("picture \"{}\" could not be read ({})", path, *file));
         return e;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-    e->svg = EndsWith(*file, ".svg") || IMG_isSVG(rw) != 0;
-    SDL_RWseek(rw, 0, RW_SEEK_SET);
-    // At its own size: an SVG's width and height, a PNG's pixels.
-    e->nativeRaster = ToRgba32(e->svg ? IMG_LoadSVG_RW(rw) : IMG_Load_RW(rw, 0));
-    SDL_RWclose(rw);
-    if (!e->nativeRaster || e->nativeRaster->w <= 0 || e->nativeRaster->h <= 0) {
+    if (!Decode(*e, std::move(*bytes), EndsWith(*file, ".svg")))
         Log::WarnOnce(fmt::format("picture \"{}\" could not be decoded ({}): {}", path, *file,
                                   IMG_GetError()));
-        e->nativeRaster.reset();
-        return e;
-    }
-    e->ok = true;
-    e->native = {static_cast<float>(e->nativeRaster->w), static_cast<float>(e->nativeRaster->h)};
-    if (e->svg) e->svgData = std::move(*bytes);
     return e;
+}
+
+bool Pictures::Decode(Entry& e, std::vector<uint8_t> bytes, bool svgByName) {
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return false;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (rw == nullptr) return false;
+    e.svg = svgByName || IMG_isSVG(rw) != 0;
+    SDL_RWseek(rw, 0, RW_SEEK_SET);
+    // At its own size: an SVG's width and height, a PNG's pixels.
+    e.nativeRaster = ToRgba32(e.svg ? IMG_LoadSVG_RW(rw) : IMG_Load_RW(rw, 0));
+    SDL_RWclose(rw);
+    if (!e.nativeRaster || e.nativeRaster->w <= 0 || e.nativeRaster->h <= 0) {
+        e.nativeRaster.reset();
+        return false;
+    }
+    e.ok = true;
+    e.native = {static_cast<float>(e.nativeRaster->w), static_cast<float>(e.nativeRaster->h)};
+    if (e.svg) e.svgData = std::move(bytes);
+    return true;
+}
+
+bool Pictures::AddFromBytes(std::string_view name, const void* bytes, size_t size) {
+    WatchResources();
+    auto entry = std::make_unique<Entry>();
+    const auto* p = static_cast<const uint8_t*>(bytes);
+    const bool ok = p != nullptr && Decode(*entry, std::vector<uint8_t>(p, p + size), false);
+    if (!ok) Log::Warn("picture \"{}\": the bytes given are not a picture", name);
+    auto it = entries_.find(name);
+    if (it == entries_.end()) {
+        entries_.emplace(std::string(name), std::move(entry));
+    } else {
+        it->second = std::move(entry);
+        // Surfaces were freed: renderers must not match textures by their addresses any more.
+        ++generation_;
+    }
+    return ok;
 }
 
 std::optional<Vec2> Pictures::NativeSize(std::string_view path) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -29,6 +30,12 @@ class Pictures {
     // Alpha (0..1) at `uv` (0..1 from the top-left corner); nullopt when there is no picture.
     std::optional<float> AlphaAt(std::string_view path, Vec2 uv);
 
+    // Makes `bytes` (a PNG, JPEG or SVG file's contents, e.g. a downloaded picture) the picture
+    // called `name`, replacing whatever had that name; an Image then shows it by that name. False,
+    // with one log line, when the bytes are not a picture (the name then draws nothing). Kept
+    // until the caches are cleared.
+    bool AddFromBytes(std::string_view name, const void* bytes, size_t size);
+
     // How many rasters of this picture are cached (its native-size one included).
     size_t RasterCount(std::string_view path) const;
     // Changes whenever cached surfaces are freed (after Resources' caches were cleared, too);
@@ -47,6 +54,8 @@ class Pictures {
     Pictures();
     ~Pictures();
     Entry* Load(std::string_view path);
+    // Decodes `bytes` into `e`; false when they are not a picture.
+    static bool Decode(Entry& e, std::vector<uint8_t> bytes, bool svgByName);
     void WatchResources();
 
     std::map<std::string, std::unique_ptr<Entry>, std::less<>> entries_;

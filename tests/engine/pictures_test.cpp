@@ -131,5 +131,39 @@ TEST_F(PicturesTest, NativeSizeOfSvgAndPng) {
     fs::remove_all(root);
 }
 
+// PNG file contents of a w × h picture of one colour.
+std::vector<uint8_t> PngBytes(int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 10, 20, 30, 255));
+    std::vector<uint8_t> out(static_cast<size_t>(w * h * 4 + 1024));
+    SDL_RWops* rw = SDL_RWFromMem(out.data(), static_cast<int>(out.size()));
+    IMG_SavePNG_RW(s, rw, 0);
+    out.resize(static_cast<size_t>(SDL_RWtell(rw)));
+    SDL_RWclose(rw);
+    SDL_FreeSurface(s);
+    return out;
+}
+
+TEST_F(PicturesTest, DownloadedBytesBecomeANamedPicture) {
+    Pictures& pics = Pictures::Instance();
+    const auto small = PngBytes(8, 4);
+    ASSERT_TRUE(pics.AddFromBytes("Web/avatar1", small.data(), small.size()));
+    EXPECT_EQ(pics.NativeSize("Web/avatar1"), Vec2(8, 4));
+    ASSERT_NE(pics.ForDrawing("Web/avatar1", {8, 4}), nullptr);
+
+    // Replacing it frees the old surfaces, which renderers hear through the generation.
+    const uint64_t generation = pics.Generation();
+    const auto big = PngBytes(16, 16);
+    ASSERT_TRUE(pics.AddFromBytes("Web/avatar1", big.data(), big.size()));
+    EXPECT_EQ(pics.NativeSize("Web/avatar1"), Vec2(16, 16));
+    EXPECT_NE(pics.Generation(), generation);
+
+    const std::string garbage = "<html>not found</html>";
+    EXPECT_FALSE(pics.AddFromBytes("Web/avatar1", garbage.data(), garbage.size()));
+    EXPECT_FALSE(pics.NativeSize("Web/avatar1"));
+    EXPECT_EQ(pics.ForDrawing("Web/avatar1", {16, 16}), nullptr);
+    EXPECT_EQ(log_.Count({"Web/avatar1", "not a picture"}), 1u);
+}
+
 }  // namespace
 }  // namespace engine
