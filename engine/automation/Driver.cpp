@@ -179,14 +179,20 @@ std::string Driver::Execute(std::string_view line) {
     if (cmd == "advance") {
         if (argc != 1 || !ParseNumber(w[1], &number) || number < 0 || number > 366.0 * 86400)
             return Fail("usage: advance SECONDS (0 to a year)");
+        // Fast-forwarded frames are not drawn: nobody watches them, and an hour is 216,000
+        // frames. The next frame drawn (or a screenshot) shows where they ended.
+        app_.SetRenderingEnabled(false);
         app_.Advance(number, kFrameDt);
+        app_.SetRenderingEnabled(true);
         return Ok();
     }
     if (cmd == "frames") {
         if (argc != 1 || !ParseNumber(w[1], &number) || number < 0 || number > 1e6 ||
             number != std::floor(number))
             return Fail("usage: frames N (0 to 1000000)");
+        app_.SetRenderingEnabled(false);
         for (int i = 0; i < static_cast<int>(number); ++i) app_.Step(kFrameDt);
+        app_.SetRenderingEnabled(true);
         return Ok();
     }
     if (cmd == "get") {

@@ -37,8 +37,10 @@ void TimerService::Start(CallbackKey key, float delay, Callback fn, bool repeat,
     t.alive = true;
     ++t.generation;
     ++live_;
-    // Room for every timer falling due in one frame, so Update never allocates.
-    due_.reserve(timers_.size());
+    // Room for every timer falling due in one frame, so Update never allocates. Not while
+    // Update walks the due list: a callback starting a timer must not move it; Update reserves
+    // again when it is done.
+    if (!updating_) due_.reserve(timers_.size());
 }
 
 int TimerService::Find(CallbackKey key) const {
@@ -123,6 +125,7 @@ void TimerService::Update(float scaledDt, float unscaledDt) {
         }
     }
     updating_ = false;
+    due_.reserve(timers_.size());
     for (uint32_t slot : freedDuringUpdate_) {
         timers_[slot].fn = nullptr;
         freeSlots_.push_back(slot);

@@ -79,6 +79,23 @@ TEST(Timers, CallbacksMayRearmAndClearTimers) {
     EXPECT_EQ(timers.Count(), 1u);  // the repeating one
 }
 
+TEST(Timers, CallbacksStartingManyTimersLeaveTheRunningOnesIntact) {
+    // Two timers fall due together; the first starts many new ones (growing the service's
+    // storage while the due list is walked), the second must still run once.
+    TimerService timers;
+    int a = 0, b = 0, runsB = 0, started = 0;
+    std::vector<int> keys(64);
+    timers.Once({&a}, 1.0f, [&] {
+        for (int& k : keys) timers.Once({&k}, 5.0f, [&] { ++started; });
+    });
+    timers.Once({&b}, 1.0f, [&] { ++runsB; });
+    timers.Update(1, 1);
+    EXPECT_EQ(runsB, 1);
+    EXPECT_EQ(timers.Count(), keys.size());
+    timers.Update(5, 5);
+    EXPECT_EQ(started, 64);
+}
+
 TEST(Timers, RepeatingTimerCatchesUpAfterALongFrame) {
     TimerService timers;
     int key = 0, runs = 0;
