@@ -3,10 +3,9 @@
 // frame after warm-up; the binary replaces the global allocator with a counting one.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
+#include "support/AllocationCounter.h"
+
 #include <memory>
-#include <new>
 
 #include "engine/app/App.h"
 #include "engine/app/Platform.h"
@@ -15,41 +14,6 @@
 #include "engine/tween/TweenService.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
-
-namespace {
-std::atomic<size_t> allocations{0};
-}
-
-// The replacements below pair malloc with free; GCC cannot see that they belong together.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept {
-    return operator new(size, t);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -131,12 +95,12 @@ struct Scene {
 void BM_FrameStep(benchmark::State& state) {
     Scene scene;
     size_t frames = 0;
-    const size_t before = allocations.load();
+    const size_t before = bench::AllocationCount();
     for (auto _ : state) {
         scene.app->Step(1.0f / 60);
         ++frames;
     }
-    const size_t allocs = allocations.load() - before;
+    const size_t allocs = bench::AllocationCount() - before;
     state.counters["allocs_per_frame"] =
         benchmark::Counter(frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0);
     state.counters["active_tweens"] = static_cast<double>(scene.app->Tweens().ActiveCount());
@@ -147,4 +111,3 @@ BENCHMARK(BM_FrameStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -4,10 +4,9 @@
 // and laying out a wrapped rich text. The binary replaces the global allocator with a counting one.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
+#include "support/AllocationCounter.h"
+
 #include <memory>
-#include <new>
 #include <string>
 
 #include "engine/core/Node.h"
@@ -17,41 +16,6 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-
-namespace {
-std::atomic<size_t> allocations{0};
-}
-
-// The replacements below pair malloc with free; GCC cannot see that they belong together.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept {
-    return operator new(size, t);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -112,14 +76,14 @@ void BM_RenderBoardFrame(benchmark::State& state) {
     auto renderer = SdlRenderer::Headless(720, 1280);
     auto board = Board();
     for (int i = 0; i < 3; ++i) renderer->Render(*board);  // pictures and texts cached
-    const size_t before = allocations.load();
+    const size_t before = bench::AllocationCount();
     size_t frames = 0;
     for (auto _ : state) {
         renderer->Render(*board);
         ++frames;
     }
     state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(frames);
+        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames);
     state.counters["draw_calls"] = renderer->LastFrame().drawCalls;
 }
 BENCHMARK(BM_RenderBoardFrame)->Unit(benchmark::kMicrosecond);
@@ -143,4 +107,3 @@ BENCHMARK(BM_LayoutWrappedRichText)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
