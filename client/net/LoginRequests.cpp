@@ -15,17 +15,10 @@ using net::CmdEnum;
 // GAME_INIT always reloads the first (and only) map.
 constexpr int32_t kGameInitMapId = 1;
 
-// The native host's id of this device ("getDeviceId"), which the server keys guest accounts on.
-std::string DeviceId() {
-    host::NativeHost* nativeHost = HostCallUtil::Instance().Host();
-    if (nativeHost == nullptr) return {};
-    return nativeHost->Call("getDeviceId", {}).value_or("");
-}
-
 void FillDeviceFields(net::LoginForm& form) {
     HostCallUtil& hostCall = HostCallUtil::Instance();
     form.platform = 1;
-    form.device_id = DeviceId();
+    form.device_id = hostCall.GetDeviceId();  // the server keys guest accounts on it
     form.appsflyer_id = hostCall.getAppsFlyerUID();
     form.advertising_id = hostCall.getGoogleAdId();
 }
