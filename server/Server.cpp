@@ -16,6 +16,23 @@
 
 namespace server {
 
+namespace {
+
+// httplib listens with a backlog of 5: a burst of players connecting at once would see their
+// connection attempts dropped and retried a second later. Listening again on the bound socket
+// raises the backlog.
+class HttpServer : public httplib::Server {
+  public:
+    void RaiseBacklog(int backlog) {
+        const socket_t sock = svr_sock_;
+        if (sock != INVALID_SOCKET) ::listen(sock, backlog);
+    }
+};
+
+constexpr int kBacklog = 1024;
+
+}  // namespace
+
 class Server::Impl {
   public:
     ServerConfig config;
@@ -23,7 +40,7 @@ class Server::Impl {
     std::unique_ptr<SqliteStorage> storage;
     std::optional<GameData> game;
     std::unique_ptr<CommandService> service;
-    httplib::Server http;
+    HttpServer http;
     std::thread thread;
     std::atomic<int> port{0};
     std::atomic<bool> finished{false};  // the accept loop has returned
@@ -104,7 +121,11 @@ std::unique_ptr<Server> Server::Create(ServerConfig config, std::string* error) 
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
     });
     impl->http.set_payload_max_length(impl->config.settings.maxBodyBytes);
-    impl->http.set_keep_alive_timeout(2);
+    // Players send a small request every second or so on a kept-alive connection: answer each
+    // at once (no Nagle delay) and keep the connection for as long as it is used.
+    impl->http.set_tcp_nodelay(true);
+    impl->http.set_keep_alive_max_count(100000);
+    impl->http.set_keep_alive_timeout(5);
     impl->http.set_read_timeout(5);
     impl->http.set_write_timeout(5);
     impl->Route();
@@ -126,6 +147,7 @@ bool Server::Start(const std::string& address, int port, std::string* error) {
         if (error) *error = "cannot listen on " + address + ":" + std::to_string(port);
         return false;
     }
+    impl_->http.RaiseBacklog(kBacklog);
     impl_->port = bound;
     impl_->finished = false;
     impl_->thread = std::thread([this] {

@@ -4,7 +4,7 @@
 // that override it): the request cipher shared with the client, limits, and the rules' tuning.
 //
 //   "cipher": "aes-256-gcm" | "none",  "cipher_key": "<64 hex digits>",
-//   "server_max_body_bytes": 65536,  "server_token_days": 30,  "server_threads": 64,
+//   "server_max_body_bytes": 65536,  "server_token_days": 30,  "server_threads": 256,
 //   "server_full_sync": false,  "server_rules": { …any Tuning keys… }
 
 #include <cstddef>
@@ -24,7 +24,7 @@ struct ServerSettings {
     std::string cipherKey;  // a secret: never logged
     size_t maxBodyBytes = 64 * 1024;
     int32_t tokenDays = 30;
-    int threads = 64;
+    int threads = 256;  // one per connected player: a kept-alive connection holds its thread
     bool fullSync = false;
     Tuning tuning;
 

@@ -62,6 +62,12 @@ Outcome<net::ComposeData> ComposeBuild(CommandContext& ctx, const net::ComposeBu
     const MoveResult& m = std::get<MoveResult>(moved);
 
     net::ComposeData data;
+    // The two cells as the move left them: the client checks its own copy against these, and a
+    // bonus box (reported on its own) must not make them disagree.
+    for (const int index : {m.from, m.to}) {
+        const Cell& c = ctx.me.cells[static_cast<size_t>(index)];
+        data.update_land.push_back({c.land_id, c.build_id, index + 1});
+    }
     data.build_box = NoBox();
     std::optional<LevelUp> up;
     if (m.kind == MoveKind::Merge) {
@@ -75,10 +81,6 @@ Outcome<net::ComposeData> ComposeBuild(CommandContext& ctx, const net::ComposeBu
                            ctx.now);
         data.build_box = BonusBox(ctx, counters::kMerges, ctx.game.Tune().level.merge_box_every);
         data.show_ad = InterstitialOffer(ctx);
-    }
-    for (const int index : {m.from, m.to}) {
-        const Cell& c = ctx.me.cells[static_cast<size_t>(index)];
-        data.update_land.push_back({c.land_id, c.build_id, index + 1});
     }
     data.upgrade = UpgradeView(ctx, up, rankBefore);
     data.box_list = LevelBoxView(ctx.me, ctx.game);

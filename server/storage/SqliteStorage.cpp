@@ -16,9 +16,10 @@ namespace {
 // The scalar columns of `players`, each named like its PlayerState member (id apart).
 #define BRASSMOOR_PLAYER_COLUMNS(X)                                                               \
     X(kind)                                                                                       \
-    X(nick_name) X(avatar) X(gender) X(guide) X(created_at) X(last_seen) X(coins) X(shield)       \
-        X(energy) X(energy_step_at) X(max_build_id) X(max_level) X(max_level_at)                  \
-            X(rubbish_producer) X(rubbish_until) X(income_at) X(offline_coin) X(offline_seconds)  \
+    X(nick_name)                                                                                  \
+    X(avatar) X(gender) X(guide) X(created_at) X(last_seen) X(coins) X(shield) X(energy)          \
+        X(energy_step_at) X(max_build_id) X(max_level) X(max_level_at) X(rubbish_producer)        \
+            X(rubbish_until) X(income_at) X(offline_coin) X(offline_seconds)                      \
                 X(free_offer_build_id) X(double_until) X(double_total) X(rain_id) X(rain_started) \
                     X(rain_until) X(rain_count) X(next_rain_at) X(next_online_box_at)             \
                         X(next_bot_event_at) X(box_level) X(box_merges) X(login_days)             \
@@ -314,6 +315,13 @@ class SqliteSession final : public Session {
         use.Run();
         if (db_.Changes() != 1) return std::nullopt;
         return c;
+    }
+
+    int64_t ClaimsUsed(int32_t userId) override {
+        Statement& s =
+            db_.Prepare("SELECT COUNT(*) FROM claims WHERE user_id = ?1 AND used_at IS NOT NULL");
+        s.Bind(1, userId);
+        return s.Step() ? s.Int(0) : 0;
     }
 
     void AddMessage(const MessageRow& m, int keepPerUser) override {

@@ -59,6 +59,8 @@ class Session {
     // has not been used and was made at or after `notBefore`.
     virtual std::optional<Claim> TakeClaim(const std::string& tokenHash, int32_t userId,
                                            ClaimKind kind, int64_t now, int64_t notBefore) = 0;
+    // How many of a user's claims have been paid.
+    virtual int64_t ClaimsUsed(int32_t userId) = 0;
 
     // --- messages and notices -----------------------------------------------------------------
     virtual void AddMessage(const MessageRow& message, int keepPerUser) = 0;

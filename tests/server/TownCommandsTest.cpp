@@ -220,6 +220,36 @@ TEST_F(TownTest, AMergeOfCellsThatDoNotHoldWhatTheFormSaysIsRefused) {
     EXPECT_EQ(Town().map_info, before) << "no refusal changed the town";
 }
 
+TEST(TownBonusBoxTest, ABonusBoxOnTheFreedCellLeavesTheMergeAnswerAsTheMergeLeftIt) {
+    server::Tuning t = TestTuning();
+    t.level.merge_box_every = 1;
+    TestServer server(t);
+    TestClient player(server);
+    player.LoginAsGuest("bonus-device");
+    server.Edit(player.UserId(), [](server::PlayerState& p) {
+        const int32_t filler = Id(5);
+        for (int i = 0; i < 6; ++i) p.cells[static_cast<size_t>(i)].build_id = filler;
+        p.cells[0].build_id = Id(1);
+        p.cells[1].build_id = Id(1);
+        p.max_level = 5;  // no new level, so no land opens
+        p.max_build_id = filler;
+    });
+    const auto town =
+        player.Post<net::Config>(CmdEnum::GAME_INIT, net::ContinueBuildBoxForm{{}, 1});
+    net::ComposeBuildForm f;
+    f.map_id = 1;
+    f.from_land_id = town.data.map_info.build_info[0].land_id;
+    f.to_land_id = town.data.map_info.build_info[1].land_id;
+    const net::Compose merged = player.Post<net::Compose>(CmdEnum::COMPOSE_BUILD, f);
+    ASSERT_EQ(merged.code, 0) << merged.error;
+    EXPECT_EQ(merged.data.update_land[0].build_id, cell::kEmpty) << "as the merge left it";
+    EXPECT_EQ(merged.data.build_box.land_id, f.from_land_id) << "the only free cell";
+    EXPECT_EQ(merged.data.build_box.build_id, cell::kNormalBox);
+    const auto after =
+        player.Post<net::Config>(CmdEnum::GAME_INIT, net::ContinueBuildBoxForm{{}, 1});
+    EXPECT_EQ(after.data.map_info.build_info[0].build_id, cell::kNormalBox);
+}
+
 TEST_F(TownTest, MovingAndSwappingKeepTheLandsWithTheirCells) {
     Place({3, 0, 4});
     Merge(LandAt(0), LandAt(1));  // onto the empty cell
