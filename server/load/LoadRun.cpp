@@ -116,6 +116,7 @@ class LoadPlayer {
             if (cmd != CmdEnum::BUILD_PRODUCT_COIN && cmd != CmdEnum::GAME_INIT &&
                 cmd != CmdEnum::GUEST_LOGIN) {
                 ++journal_.uncertain;
+                journal_.boardExact = false;
             }
             stale_ = true;
             return std::nullopt;
@@ -150,6 +151,7 @@ class LoadPlayer {
         offer_ = town->data.pre_build_info;
         journal_.board.clear();
         for (const net::BuildInfo& c : cells_) journal_.board.push_back(c.build_id);
+        journal_.boardExact = true;
         stale_ = false;
     }
 
@@ -382,7 +384,7 @@ ConsistencyReport CheckConsistency(const std::filesystem::path& dbFile,
             within("purchases", counter("buys"), j.buys);
             within("merges", counter("merges"), j.merges);
             within("reward claims", db.ClaimsUsed(j.userId), j.claims);
-            if (j.uncertain == 0 && !j.board.empty()) {
+            if (j.boardExact && !j.board.empty()) {
                 for (int i = 0; i < kBoardCells && i < static_cast<int>(j.board.size()); ++i) {
                     if (p->cells[static_cast<size_t>(i)].build_id !=
                         j.board[static_cast<size_t>(i)]) {

@@ -36,6 +36,7 @@ struct PlayerJournal {
     int64_t claims = 0;          // new-level rewards paid
     int64_t uncertain = 0;       // requests that got no answer: they may or may not have happened
     std::vector<int32_t> board;  // what stands on each cell, as the answers said
+    bool boardExact = true;      // no unanswered request since the board was last read whole
 };
 
 struct LoadReport {
@@ -63,7 +64,7 @@ struct ConsistencyReport {
 // Checks the database after a run: no negative balance, nothing standing on a locked cell, no
 // reward token used twice; and for every journal, that the acknowledged purchases, merges and
 // reward claims are all there (at most `uncertain` more), and, where no request was left without
-// an answer, that the board is exactly the acknowledged one.
+// an answer since the board was last read, that the board is exactly the acknowledged one.
 ConsistencyReport CheckConsistency(const std::filesystem::path& dbFile,
                                    const std::filesystem::path& tablesDir,
                                    const std::vector<PlayerJournal>& journals);
