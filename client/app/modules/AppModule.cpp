@@ -17,6 +17,10 @@ constexpr float kOpenSeconds = 1.0f;
 constexpr float kCloseSeconds = 0.2f;
 }  // namespace
 
+AppModule::~AppModule() {
+    AppModule::RemoveEventListener();
+}
+
 void AppModule::Create(ModuleType type) {
     moduleType_ = type;
     baseUI = GetNode()->Find("baseUI");

@@ -23,6 +23,10 @@ class BaseEvent;
 // hidden until its own command has succeeded: `AddEventListener` is overridden to send it.
 class AppModule : public engine::Behaviour, public IAppModule {
   public:
+    // A panel destroyed while it waits for its command (or while shown) leaves the request
+    // layer's SERVER_RETURN list; a waiting panel never woke, so OnDestroy does not run for it.
+    ~AppModule() override;
+
     std::string_view TypeName() const override { return "AppModule"; }
 
     // The creation step, run once by the panel manager right after the template was copied:

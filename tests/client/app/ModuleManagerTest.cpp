@@ -214,6 +214,16 @@ TEST_F(ModuleManagerTest, AWaitingPanelStaysHiddenWhenItsCommandFails) {
     EXPECT_FALSE(Modules().ModuleIsShow(ModuleType::TaskPanel));
 }
 
+TEST_F(ModuleManagerTest, AWaitingPanelDestroyedStopsListeningForItsCommand) {
+    ProbePanel::waitsFor = net::CmdEnum::RANK_LIST;
+    Modules().Show(ModuleType::RankPanel, {}, true);
+    ASSERT_TRUE(server.HasEventListener(EventType::SERVER_RETURN));
+    PanelNode(ModuleType::RankPanel)->Destroy();  // the scene goes while the command is out
+    Frame();
+    EXPECT_FALSE(server.HasEventListener(EventType::SERVER_RETURN));
+    Answer(net::CmdEnum::RANK_LIST, true);  // must not reach the freed panel
+}
+
 TEST_F(ModuleManagerTest, FullScreensThatCoverTheTown) {
     Modules().Show(ModuleType::MainPanel);
     EXPECT_FALSE(Modules().isShowAllScenePanel());
