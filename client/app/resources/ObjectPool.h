@@ -24,10 +24,12 @@ class ObjectPool {
     }
 
     // 1 when `obj` was taken in; 0 when it is null or the pool is full (the caller then destroys
-    // it); -1 when it is in the pool already.
+    // it); -1 when it is in the pool already. The repeat is told first: a full pool answering 0
+    // for one of its own objects would have the caller destroy it and the pool hand it out later.
     int FreeObject(T* obj) {
-        if (obj == nullptr || static_cast<int32_t>(lst_.size()) >= max_) return 0;
+        if (obj == nullptr) return 0;
         if (std::find(lst_.begin(), lst_.end(), obj) != lst_.end()) return -1;
+        if (static_cast<int32_t>(lst_.size()) >= max_) return 0;
         lst_.push_back(obj);
         return 1;
     }

@@ -126,6 +126,8 @@ TEST(ObjectPoolTest, ReturnCodesAndOldestFirst) {
     for (int i = 0; i < 60; ++i) ASSERT_EQ(pool.FreeObject(&objects[i]), 1);
     EXPECT_EQ(pool.FreeObject(&objects[60]), 0);  // full: the caller destroys it
     EXPECT_EQ(pool.FreeObject(nullptr), 0);
+    // A pooled object freed again while the pool is full is a repeat, never one to destroy.
+    EXPECT_EQ(pool.FreeObject(&objects[59]), -1);
 
     EXPECT_EQ(pool.GetObject(), &objects[0]);
     EXPECT_EQ(pool.FreeObject(&objects[5]), -1);  // already pooled
