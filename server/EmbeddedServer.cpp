@@ -1,5 +1,6 @@
 #include "server/EmbeddedServer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <sstream>
@@ -9,6 +10,7 @@ namespace server {
 namespace {
 
 constexpr const char* kLoopback = "127.0.0.1";
+constexpr int kEmbeddedThreads = 8;
 
 int RememberedPort(const std::filesystem::path& file) {
     std::ifstream in(file);
@@ -43,6 +45,8 @@ std::unique_ptr<EmbeddedServer> EmbeddedServer::Start(const EmbeddedOptions& opt
     ServerConfig config;
     config.dbFile = options.dataDir / "server.db";
     config.settings = std::move(*settings);
+    // One player on this machine: a few threads serve the game and its retries.
+    config.settings.threads = std::min(config.settings.threads, kEmbeddedThreads);
     config.quiet = true;
     std::unique_ptr<Server> server = Server::Create(std::move(config), error);
     if (!server) return nullptr;

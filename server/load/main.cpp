@@ -1,0 +1,56 @@
+// brassmoor-load: the load run against a running server (see LoadRun.h), with its report. With
+// --db it also checks the database afterwards (run it on the server's machine once the server
+// has stopped or while it serves: SQLite lets a reader in beside the writer).
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+
+#include "server/ServerSettings.h"
+#include "server/load/LoadRun.h"
+
+int main(int argc, char** argv) {
+    server::LoadOptions options;
+    options.port = 47615;
+    std::string settingsFile;
+    std::string db;
+    CLI::App cli{
+        "Simulated Brassmoor players against a server: each logs in, pings every few "
+        "seconds and buys or merges every second."};
+    cli.add_option("--host", options.host, "the server's address")->capture_default_str();
+    cli.add_option("--port", options.port, "the server's port")->capture_default_str();
+    cli.add_option("--players", options.players, "simulated players")->capture_default_str();
+    cli.add_option("--seconds", options.seconds, "length of the run")->capture_default_str();
+    cli.add_option("--settings", settingsFile,
+                   "settings file with the server's cipher (default: the shipped one)");
+    cli.add_option("--db", db, "the server's database file, to check afterwards");
+    CLI11_PARSE(cli, argc, argv);
+
+    std::vector<std::filesystem::path> files{server::DefaultSettingsFile()};
+    if (!settingsFile.empty()) files.emplace_back(settingsFile);
+    std::string error;
+    const auto settings = server::ServerSettings::FromFiles(files, &error);
+    const auto cipher = settings ? settings->MakeCipher(&error) : std::nullopt;
+    if (!cipher) {
+        std::fprintf(stderr, "brassmoor-load: %s\n", error.c_str());
+        return 2;
+    }
+
+    const server::LoadReport r = server::RunLoad(options, *cipher);
+    std::printf(
+        "%d players, %.1f s: %lld requests, %.1f req/s, median %.2f ms, p99 %.2f ms, "
+        "max %.2f ms, %lld errors (%lld without answer), %lld double claims refused\n",
+        options.players, r.seconds, static_cast<long long>(r.requests), r.RequestsPerSecond(),
+        r.p50Ms, r.p99Ms, r.maxMs, static_cast<long long>(r.Errors()),
+        static_cast<long long>(r.transportErrors), static_cast<long long>(r.doubleClaimsRefused));
+    for (const std::string& s : r.refusalSamples) std::printf("  unexpected: %s\n", s.c_str());
+    int status = r.Errors() == 0 ? 0 : 1;
+    if (!db.empty()) {
+        const server::ConsistencyReport check =
+            server::CheckConsistency(db, server::DefaultTablesDir(), r.players);
+        std::printf("consistency: %s\n", check.Ok() ? "ok" : "PROBLEMS");
+        for (const std::string& p : check.problems) std::printf("  %s\n", p.c_str());
+        if (!check.Ok()) status = 1;
+    }
+    return status;
+}
