@@ -68,7 +68,9 @@ void Button::ShowPressed(bool on) {
         case Transition::None:
             break;
         case Transition::Scale: {
-            if (on) restScale_ = node->Scale();
+            // A press during the release tween keeps the rest scale it returns to; reading the
+            // half-way scale instead would shrink the button a little with every quick tap.
+            if (on && !scaleTween_.IsActive()) restScale_ = node->Scale();
             const Vec2 to = on ? restScale_ * pressedScale : restScale_;
             scaleTween_.Kill();
             App* app = App::Current();

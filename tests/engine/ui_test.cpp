@@ -49,6 +49,20 @@ TEST_F(WidgetTest, ButtonClicksWhenInteractableAndShowsItsPress) {
     EXPECT_EQ(other, 1);
 }
 
+TEST_F(WidgetTest, QuickTapsLeaveTheButtonAtItsRestScale) {
+    // Each tap presses while the previous release is still scaling the button back.
+    Node* node = Box(root(), "okBtn", {0, 0}, {200, 80});
+    node->SetScale(1.5f);
+    auto* button = node->AddComponent<Button>();
+    int clicks = 0;
+    button->onClick.Add({&clicks}, [&] { ++clicks; });
+    for (int i = 0; i < 5; ++i) Tap({0, 0});
+    Frames(30);
+    EXPECT_EQ(clicks, 5);
+    EXPECT_FLOAT_EQ(node->Scale().x, 1.5f);
+    EXPECT_FLOAT_EQ(node->Scale().y, 1.5f);
+}
+
 TEST_F(WidgetTest, TogglesOfAGroupAreExclusive) {
     Node* bar = root().CreateChild("bar");
     std::vector<Toggle*> toggles;
