@@ -30,6 +30,7 @@ class HttpServer : public httplib::Server {
 };
 
 constexpr int kBacklog = 1024;
+constexpr int64_t kKeepSeconds = 7 * 86400;
 
 }  // namespace
 
@@ -95,6 +96,11 @@ std::unique_ptr<Server> Server::Create(ServerConfig config, std::string* error) 
         impl->storage = std::make_unique<SqliteStorage>(impl->config.dbFile, db);
         const uint64_t seed = impl->config.seed ? *impl->config.seed : RandomSeed();
         BotTowns::Seed(*impl->storage, *impl->game, impl->Now().Now(), seed);
+        // Claims are paid within a day; a week on, neither they nor old notices matter.
+        impl->storage->Transact([&](Session& session) {
+            session.PruneOld(impl->Now().Now() - kKeepSeconds);
+            return true;
+        });
     } catch (const std::exception& e) {
         if (error) *error = e.what();
         return nullptr;

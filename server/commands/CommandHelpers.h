@@ -14,6 +14,9 @@
 
 namespace server {
 
+// A reward token is paid within a day of the answer that issued it (its panel waits that long).
+inline constexpr int64_t kClaimLifetime = 86400;
+
 // Every town command names town 1.
 std::optional<Refusal> CheckMap(int32_t mapId);
 

@@ -19,8 +19,6 @@ namespace server {
 namespace {
 
 constexpr int kRaidCandidates = 8;
-constexpr int64_t kClaimLifetime = 86400;
-
 // A town near the player's level with a building to hit; nothing when there is none.
 std::optional<OtherPlayer> RaidTarget(CommandContext& ctx) {
     std::vector<PlayerSummary> near =

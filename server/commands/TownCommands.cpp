@@ -22,9 +22,6 @@ namespace server {
 
 namespace {
 
-// Claims older than this are no longer paid: a reward waits a day for its panel.
-constexpr int64_t kClaimLifetime = 86400;
-
 // A bonus box every n-th time (merges, sales), when a cell is free.
 net::BuildInfo BonusBox(CommandContext& ctx, std::string_view counter, int32_t every) {
     if (every <= 0 || counters::Get(ctx.me, counter) % every != 0) return NoBox();

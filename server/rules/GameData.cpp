@@ -12,6 +12,16 @@ std::optional<GameData> GameData::Build(config::ConfigTables tables, Tuning tuni
         if (error) *error = std::move(why);
         return std::nullopt;
     };
+    // Numbers a settings file may have set to something the rules cannot work with.
+    const EnergyTuning& e = tuning.energy;
+    if (e.max_energy < 1 || e.step < 1 || e.step_seconds < 1 || e.spin_cost < 0) {
+        return fail("server_rules.energy: the limit, the step and its seconds must be at least 1");
+    }
+    if (tuning.buy.price_step < 0 || tuning.buy.level_price_growth <= 0 ||
+        tuning.buy.level_gap < 0 || tuning.income.offline_rate < 0 ||
+        tuning.income.offline_cap_seconds < 0 || tuning.rain.pig_every_seconds < 1) {
+        return fail("server_rules: a price, rate or interval is out of range");
+    }
     GameData data;
     data.tables_ = std::move(tables);
     data.tuning_ = std::move(tuning);

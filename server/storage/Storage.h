@@ -61,6 +61,8 @@ class Session {
                                            ClaimKind kind, int64_t now, int64_t notBefore) = 0;
     // How many of a user's claims have been paid.
     virtual int64_t ClaimsUsed(int32_t userId) = 0;
+    // Forgets claims, notices and sessions that can no longer be used, older than `before`.
+    virtual void PruneOld(int64_t before) = 0;
 
     // --- messages and notices -----------------------------------------------------------------
     virtual void AddMessage(const MessageRow& message, int keepPerUser) = 0;

@@ -315,6 +315,21 @@ TEST(Progression, DoublingTheNewLevelRewardFollowsTheEveryNthRule) {
     }
 }
 
+TEST(Tuning, NumbersTheRulesCannotWorkWithAreRefused) {
+    const auto refused = [](auto change) {
+        Tuning t;
+        change(t);
+        std::string error;
+        const bool built = GameData::Load(DefaultTablesDir(), t, &error).has_value();
+        return !built && !error.empty();
+    };
+    EXPECT_TRUE(refused([](Tuning& t) { t.energy.step = 0; })) << "a refill that never refills";
+    EXPECT_TRUE(refused([](Tuning& t) { t.energy.step_seconds = 0; }));
+    EXPECT_TRUE(refused([](Tuning& t) { t.buy.level_price_growth = 0; }));
+    EXPECT_TRUE(refused([](Tuning& t) { t.rain.pig_every_seconds = 0; }));
+    EXPECT_FALSE(refused([](Tuning&) {}));
+}
+
 TEST(Slot, TheSymbolsAlwaysShowTheOutcome) {
     PlayerState p = Town();
     p.cells[0].build_id = Id(3);
