@@ -55,6 +55,14 @@ bool ParseNumber(std::string_view text, double* out) {
     return ec == std::errc() && end == text.data() + text.size() && std::isfinite(*out);
 }
 
+// The opacity of the node's own picture or text (1 without either). Canvas groups, the node's own
+// included, are counted separately by CanvasGroup::EffectiveAlpha.
+float GraphicAlpha(const Node& n) {
+    if (const auto* img = n.GetComponent<Image>()) return img->color.a / 255.0f;
+    if (const auto* t = n.GetComponent<Text>()) return t->color.a / 255.0f;
+    return 1;
+}
+
 Json NodeJson(const Node& n, bool withChildren) {
     Json j = Json::object();
     j["name"] = n.Name();
@@ -67,7 +75,7 @@ Json NodeJson(const Node& n, bool withChildren) {
     j["scale"] = {n.Scale().x, n.Scale().y};
     if (const auto* t = n.GetComponent<Text>()) j["text"] = t->text;
     if (const auto* img = n.GetComponent<Image>()) j["picture"] = img->picture;
-    j["alpha"] = CanvasGroup::EffectiveAlpha(n) * ReadAlpha(n);
+    j["alpha"] = CanvasGroup::EffectiveAlpha(n) * GraphicAlpha(n);
     if (const auto* b = n.GetComponent<Button>()) j["interactable"] = b->IsInteractable();
     if (withChildren) {
         Json kids = Json::array();
