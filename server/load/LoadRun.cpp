@@ -77,6 +77,9 @@ class LoadPlayer {
             }
             std::this_thread::sleep_until(std::min({nextPing, nextAct, end}));
         }
+        // A board not read back since a new level (which may have opened land) or a refusal is
+        // not known cell by cell.
+        if (stale_) journal_.boardExact = false;
         std::lock_guard lock(totals_.mutex);
         totals_.latenciesMs.insert(totals_.latenciesMs.end(), latencies_.begin(), latencies_.end());
     }
