@@ -28,7 +28,7 @@ const server::GameData& Game() {
     return game;
 }
 
-class AccountTest : public ::testing::Test {
+class ServerAccountTest : public ::testing::Test {
   protected:
     TestServer server;
     TestClient player{server};
@@ -68,7 +68,7 @@ class AccountTest : public ::testing::Test {
     }
 };
 
-TEST_F(AccountTest, GenderIsOneOrTwo) {
+TEST_F(ServerAccountTest, GenderIsOneOrTwo) {
     for (const auto& [gender, success, stored] : std::vector<std::tuple<int32_t, int32_t, int32_t>>{
              {2, 1, 2}, {1, 1, 1}, {0, 0, 1}, {3, 0, 1}}) {
         net::SelectGenderForm f;
@@ -79,7 +79,7 @@ TEST_F(AccountTest, GenderIsOneOrTwo) {
     }
 }
 
-TEST_F(AccountTest, TheLoginRewardIsPaidOnceADayAndWalksItsCycle) {
+TEST_F(ServerAccountTest, TheLoginRewardIsPaidOnceADayAndWalksItsCycle) {
     const auto& cycle = TestTuning().login_cycle;
     ASSERT_GE(cycle.size(), 7u);
     net::UserData profile = Profile();
@@ -128,7 +128,7 @@ TEST_F(AccountTest, TheLoginRewardIsPaidOnceADayAndWalksItsCycle) {
     EXPECT_EQ(server.Load(player.UserId()).login_days, 7);
 }
 
-TEST_F(AccountTest, TasksCountThePlayersActionsAndPayOnce) {
+TEST_F(ServerAccountTest, TasksCountThePlayersActionsAndPayOnce) {
     net::TaskData tasks = Tasks();
     ASSERT_EQ(tasks.mission_day_data.size(), TestTuning().daily_tasks.size());
     ASSERT_EQ(tasks.mission_main_data.size(), 2u);
@@ -178,7 +178,7 @@ TEST_F(AccountTest, TasksCountThePlayersActionsAndPayOnce) {
     for (const net::TaskModel& t : Tasks().mission_day_data) EXPECT_NE(t.enable, 2);
 }
 
-TEST_F(AccountTest, WatchedVideosCountForTheVideoTask) {
+TEST_F(ServerAccountTest, WatchedVideosCountForTheVideoTask) {
     for (int i = 0; i < 2; ++i) EXPECT_EQ(player.Get<net::Data>(CmdEnum::TASK_AD_TIME).code, 0);
     const net::TaskData tasks = Tasks();
     const auto watch = std::find_if(tasks.mission_day_data.begin(), tasks.mission_day_data.end(),

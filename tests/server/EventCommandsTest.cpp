@@ -29,7 +29,7 @@ const server::GameData& Game() {
     return game;
 }
 
-class EventTest : public ::testing::Test {
+class ServerEventTest : public ::testing::Test {
   protected:
     TestServer server;
     TestClient player{server};
@@ -63,7 +63,7 @@ class EventTest : public ::testing::Test {
     }
 };
 
-TEST_F(EventTest, AGiftRainDropsABurstThenOneBoxASecondWhileItLasts) {
+TEST_F(ServerEventTest, AGiftRainDropsABurstThenOneBoxASecondWhileItLasts) {
     const int32_t rainId = Game().BuildingOfLevel(tune.rain.min_level).gift_rain_id;
     SetLevel(tune.rain.min_level - 1);
     EXPECT_EQ(Start(rainId, 1).code, Code(ErrorCode::NotAvailable)) << "below the rain's level";
@@ -101,7 +101,7 @@ TEST_F(EventTest, AGiftRainDropsABurstThenOneBoxASecondWhileItLasts) {
     EXPECT_EQ(profile.data.profile.gift_rain_ad_times, tune.rain.ad_starts_daily - 1);
 }
 
-TEST_F(EventTest, ARareRainDropsItsRareBoxesOnce) {
+TEST_F(ServerEventTest, ARareRainDropsItsRareBoxesOnce) {
     SetLevel(tune.rain.min_level);
     const int32_t rareId = Game().BuildingOfLevel(tune.rain.min_level).special_gift_rain_id;
     const int32_t amount = Game().GiftRain(rareId)->special_rain_building_amount;
@@ -114,7 +114,7 @@ TEST_F(EventTest, ARareRainDropsItsRareBoxesOnce) {
     EXPECT_EQ(More().data.land_id, -1) << "no continued boxes";
 }
 
-TEST_F(EventTest, FreeBoxesComeFromTheirLevelOnEveryCoolDown) {
+TEST_F(ServerEventTest, FreeBoxesComeFromTheirLevelOnEveryCoolDown) {
     const auto online = [&] {
         return player.Post<net::OnlineBuildBox>(CmdEnum::ONLINE_BUILD_BOX,
                                                 net::BuildProductCoinForm{});
@@ -131,7 +131,7 @@ TEST_F(EventTest, FreeBoxesComeFromTheirLevelOnEveryCoolDown) {
     EXPECT_NE(online().data.land_id, -1);
 }
 
-TEST_F(EventTest, ACoinRainPaysNoMorePigsThanCanHaveFallen) {
+TEST_F(ServerEventTest, ACoinRainPaysNoMorePigsThanCanHaveFallen) {
     const auto pig = [&] {
         return player.Post<net::ReceiveCoinRainPig>(CmdEnum::RECEIVE_COIN_RAIN_PIG,
                                                     net::BuildProductCoinForm{});

@@ -81,7 +81,7 @@ class ServerProcess {
     bool ok_ = false;
 };
 
-TEST(KillSurvivalTest, NothingAcknowledgedIsLostWhenTheServerIsKilledMidLoad) {
+TEST(ServerKillSurvivalTest, NothingAcknowledgedIsLostWhenTheServerIsKilledMidLoad) {
     const std::string binary = std::string(BRASSMOOR_BINARY_DIR) + "/server/brassmoor-server";
     if (!std::filesystem::exists(binary)) GTEST_SKIP() << "brassmoor-server is not built";
 

@@ -39,7 +39,7 @@ int LevelGranting(int32_t landmark) {
     return 0;
 }
 
-class LandmarkTest : public ::testing::Test {
+class ServerLandmarkTest : public ::testing::Test {
   protected:
     TestServer server;
     TestClient player{server};
@@ -54,7 +54,7 @@ class LandmarkTest : public ::testing::Test {
     }
 };
 
-TEST_F(LandmarkTest, ANewLevelGrantsTheIncomeLandmarkAndItsRewardShowsIt) {
+TEST_F(ServerLandmarkTest, ANewLevelGrantsTheIncomeLandmarkAndItsRewardShowsIt) {
     net::OpenLandmarkPanelForm open;
     open.land_mark_id = LandmarkConfig::kDoubleIncome;
     EXPECT_EQ(player.Code(CmdEnum::OPEN_LANDMARK_PANEL, open), Code(ErrorCode::NotAvailable));
@@ -94,7 +94,7 @@ TEST_F(LandmarkTest, ANewLevelGrantsTheIncomeLandmarkAndItsRewardShowsIt) {
     EXPECT_EQ(panel.data.land_mark_seconds.remain_seconds, 0);
 }
 
-TEST_F(LandmarkTest, TheAcademyDoublesIncomeWithinItsDailyCounts) {
+TEST_F(ServerLandmarkTest, TheAcademyDoublesIncomeWithinItsDailyCounts) {
     const LandmarkConfig* m = Game().Landmark(LandmarkConfig::kDoubleIncome);
     const int32_t daily = std::stoi(m->daily_times);
     const int32_t cost = std::stoi(m->function_cost);
@@ -133,7 +133,7 @@ TEST_F(LandmarkTest, TheAcademyDoublesIncomeWithinItsDailyCounts) {
     EXPECT_EQ(Double(5).code, Code(ErrorCode::BadArgument));
 }
 
-TEST_F(LandmarkTest, TheUpgradeChallengeRaisesAGoldenCellOneStepPerWin) {
+TEST_F(ServerLandmarkTest, TheUpgradeChallengeRaisesAGoldenCellOneStepPerWin) {
     EXPECT_EQ(player.Code(CmdEnum::OPEN_UPGRADE_LAND_PANEL, net::SendForm{}),
               Code(ErrorCode::NotAvailable));
     const LandmarkConfig* m = Game().Landmark(LandmarkConfig::kUpgradeLand);

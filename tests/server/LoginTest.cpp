@@ -22,7 +22,7 @@ net::Login FacebookLogin(TestClient& c, const std::string& id, const std::string
     return c.Post<net::Login>(CmdEnum::FB_LOGIN, f);
 }
 
-TEST(LoginTest, AGuestIsTheirDevice) {
+TEST(ServerLoginTest, AGuestIsTheirDevice) {
     TestServer server;
     TestClient a(server), b(server);
     a.LoginAsGuest("device-1");
@@ -40,7 +40,7 @@ TEST(LoginTest, AGuestIsTheirDevice) {
               static_cast<int32_t>(ErrorCode::BadArgument));
 }
 
-TEST(LoginTest, AFacebookAccountOpensOnlyWithTheSignInItWasMadeWith) {
+TEST(ServerLoginTest, AFacebookAccountOpensOnlyWithTheSignInItWasMadeWith) {
     TestServer server;
     TestClient c(server);
     const net::Login first = FacebookLogin(c, "fb-1", "secret-1", "Ada");
@@ -56,7 +56,7 @@ TEST(LoginTest, AFacebookAccountOpensOnlyWithTheSignInItWasMadeWith) {
     EXPECT_NE(FacebookLogin(other, "fb-2", "secret-2").data.user_id, first.data.user_id);
 }
 
-TEST(LoginTest, AGuestWhoSignsInKeepsTheirTown) {
+TEST(ServerLoginTest, AGuestWhoSignsInKeepsTheirTown) {
     TestServer server;
     TestClient guest(server);
     guest.LoginAsGuest("guest-device");

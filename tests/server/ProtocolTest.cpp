@@ -32,7 +32,7 @@ constexpr int32_t Code(ErrorCode c) {
     return static_cast<int32_t>(c);
 }
 
-class ProtocolTest : public ::testing::Test {
+class ServerProtocolTest : public ::testing::Test {
   protected:
     TestServer server;
     TestClient player{server};
@@ -40,7 +40,7 @@ class ProtocolTest : public ::testing::Test {
     void SetUp() override { player.LoginAsGuest("device-a"); }
 };
 
-TEST_F(ProtocolTest, EveryCommandTheClientSendsHasARoute) {
+TEST_F(ServerProtocolTest, EveryCommandTheClientSendsHasARoute) {
     // A request without a login reaches the command and is turned away by it (9062), never by
     // a missing route (404).
     TestClient anonymous(server);
@@ -60,7 +60,7 @@ TEST_F(ProtocolTest, EveryCommandTheClientSendsHasARoute) {
     }
 }
 
-TEST_F(ProtocolTest, TheSharedKnownAnswerDecrypts) {
+TEST_F(ServerProtocolTest, TheSharedKnownAnswerDecrypts) {
     // The vector's plaintext speaks for user 42: the server must have decrypted and read it to
     // tell that it is not this player's form.
     const httplib::Result r =
@@ -73,7 +73,7 @@ TEST_F(ProtocolTest, TheSharedKnownAnswerDecrypts) {
     EXPECT_EQ(CodeOf(player.PostRaw(CmdEnum::GAME_INIT, tampered)), Code(ErrorCode::BadBody));
 }
 
-TEST_F(ProtocolTest, MalformedBodiesAreRefusedWithTheirOwnCodes) {
+TEST_F(ServerProtocolTest, MalformedBodiesAreRefusedWithTheirOwnCodes) {
     const std::string plainForm = R"({"version_code":3,"user_id":)" +
                                   std::to_string(player.UserId()) + R"(,"time":0,"map_id":1})";
     struct Case {
@@ -115,7 +115,7 @@ TEST_F(ProtocolTest, MalformedBodiesAreRefusedWithTheirOwnCodes) {
     for (const net::BuildInfo& b : town.data.map_info.build_info) EXPECT_LE(b.build_id, 0);
 }
 
-TEST_F(ProtocolTest, BodiesOverTheLimitAreRefused) {
+TEST_F(ServerProtocolTest, BodiesOverTheLimitAreRefused) {
     const std::string huge(200 * 1024, 'A');
     const httplib::Result r = player.PostRaw(CmdEnum::BUY_BUILD, huge);
     ASSERT_TRUE(r);
@@ -124,7 +124,7 @@ TEST_F(ProtocolTest, BodiesOverTheLimitAreRefused) {
     EXPECT_FALSE(r->status == 200 && net::ParseText(r->body, envelope) && envelope.code == 0);
 }
 
-TEST_F(ProtocolTest, TokensAreCheckedAndBoundToTheirUser) {
+TEST_F(ServerProtocolTest, TokensAreCheckedAndBoundToTheirUser) {
     TestClient other(server);
     other.LoginAsGuest("device-b");
     ASSERT_NE(other.UserId(), player.UserId());
@@ -152,7 +152,7 @@ TEST_F(ProtocolTest, TokensAreCheckedAndBoundToTheirUser) {
     EXPECT_EQ(player.Get<net::UserProfile>(CmdEnum::PROFILE).code, 0);
 }
 
-TEST_F(ProtocolTest, LoginTokensAreRandomAndNeverStored) {
+TEST_F(ServerProtocolTest, LoginTokensAreRandomAndNeverStored) {
     std::set<std::string> tokens;
     for (int i = 0; i < 5; ++i) {
         player.LoginAsGuest("device-a");
@@ -177,7 +177,7 @@ TEST_F(ProtocolTest, LoginTokensAreRandomAndNeverStored) {
     }
 }
 
-TEST(ProtocolPassThrough, TheNoneCipherTakesPlainJson) {
+TEST(ServerProtocolPassThrough, TheNoneCipherTakesPlainJson) {
     TestServer server(TestTuning(), "none");
     TestClient player(server);
     player.LoginAsGuest("plain-device");

@@ -53,7 +53,7 @@ double PlayFor(PlayerState& p, int64_t seconds) {
     return p.coins - before;
 }
 
-TEST(Income, AnHourOfPlayEarnsEachBuildingsRatePlusItsCellBonus) {
+TEST(ServerIncome, AnHourOfPlayEarnsEachBuildingsRatePlusItsCellBonus) {
     PlayerState p = Town();
     p.cells[0].build_id = Id(1);
     p.cells[1].build_id = Id(3);
@@ -63,7 +63,7 @@ TEST(Income, AnHourOfPlayEarnsEachBuildingsRatePlusItsCellBonus) {
     EXPECT_EQ(p.offline_coin, 0);
 }
 
-TEST(Income, StolenAndRobbedBuildingsEarnNothingWhileTheyRecover) {
+TEST(ServerIncome, StolenAndRobbedBuildingsEarnNothingWhileTheyRecover) {
     PlayerState p = Town();
     p.cells[0].build_id = Id(2);
     p.cells[1].build_id = Id(2);
@@ -78,7 +78,7 @@ TEST(Income, StolenAndRobbedBuildingsEarnNothingWhileTheyRecover) {
     EXPECT_EQ(p.cells[2].status, status::kRobbed);
 }
 
-TEST(Income, TheLandmarkTheCoinRainAndPollutionChangeTheRateForTheirDuration) {
+TEST(ServerIncome, TheLandmarkTheCoinRainAndPollutionChangeTheRateForTheirDuration) {
     PlayerState p = Town();
     p.cells[0].build_id = Id(4);
     const double rate = Produce(4);
@@ -104,7 +104,7 @@ TEST(Income, TheLandmarkTheCoinRainAndPollutionChangeTheRateForTheirDuration) {
     EXPECT_NEAR(IncomeBetween(p, Game(), kT0, kT0 + 3600), rate * (1000 * polluted + 2600), 1e-6);
 }
 
-TEST(Income, AnAbsenceEarnsOfflineCoinsAtTheOfflineRateUpToTheCap) {
+TEST(ServerIncome, AnAbsenceEarnsOfflineCoinsAtTheOfflineRateUpToTheCap) {
     const IncomeTuning& tune = Game().Tune().income;
     const int32_t online = Game().Tune().client.offline_time;
     PlayerState p = Town();
@@ -131,7 +131,7 @@ TEST(Income, AnAbsenceEarnsOfflineCoinsAtTheOfflineRateUpToTheCap) {
     EXPECT_NEAR(r.offline_coin, rate * (3600 - online) * tune.offline_rate, 1e-6);
 }
 
-TEST(Energy, RefillsStepByStepUpToTheLimitAndGainsMayGoBeyond) {
+TEST(ServerEnergy, RefillsStepByStepUpToTheLimitAndGainsMayGoBeyond) {
     const EnergyTuning& tune = Game().Tune().energy;
     PlayerState p = Town();
     p.energy = tune.max_energy;
@@ -151,7 +151,7 @@ TEST(Energy, RefillsStepByStepUpToTheLimitAndGainsMayGoBeyond) {
     EXPECT_EQ(p.energy, tune.max_energy + 7);
 }
 
-TEST(Offer, FollowsTheBoardAndTheBalance) {
+TEST(ServerOffer, FollowsTheBoardAndTheBalance) {
     PlayerState p = Town();
     p.coins = 1e9;
     Offer o = ComputeOffer(p, Game());
@@ -184,7 +184,7 @@ TEST(Offer, FollowsTheBoardAndTheBalance) {
     EXPECT_EQ(std::get<Refusal>(none).code, ErrorCode::NoFreeCell);
 }
 
-TEST(Offer, EveryFewPurchasesOffersTheNextLevelUpForAVideo) {
+TEST(ServerOffer, EveryFewPurchasesOffersTheNextLevelUpForAVideo) {
     PlayerState p = Town();
     p.coins = 1e9;
     const int32_t every = Game().Tune().buy.super_every;
@@ -203,7 +203,7 @@ TEST(Offer, EveryFewPurchasesOffersTheNextLevelUpForAVideo) {
     EXPECT_EQ(std::get<Purchase>(bought).paid, o.coin) << "for the ordinary price";
 }
 
-TEST(Board, ADropMovesMergesOrSwapsAndRefusesWhatCannotBe) {
+TEST(ServerBoard, ADropMovesMergesOrSwapsAndRefusesWhatCannotBe) {
     const GameData& g = Game();
     const int32_t top = g.BuildingOfLevel(g.TopLevel()).id;
     struct Case {
@@ -251,7 +251,7 @@ TEST(Board, ADropMovesMergesOrSwapsAndRefusesWhatCannotBe) {
     EXPECT_TRUE(std::holds_alternative<Refusal>(MoveBuilding(p, g, 999999, p.cells[1].land_id)));
 }
 
-TEST(Progression, NewLevelsOpenLandGildCellsAndGrantLandmarks) {
+TEST(ServerProgression, NewLevelsOpenLandGildCellsAndGrantLandmarks) {
     const GameData& g = Game();
     // Find, in the tables, a level of each kind of unlock.
     int plainLevel = 0, goldLevel = 0, plotLevel = 0;
@@ -291,7 +291,7 @@ TEST(Progression, NewLevelsOpenLandGildCellsAndGrantLandmarks) {
     EXPECT_FALSE(ReachBuilding(p, g, Id(2), kT0));
 }
 
-TEST(Progression, DoublingTheNewLevelRewardFollowsTheEveryNthRule) {
+TEST(ServerProgression, DoublingTheNewLevelRewardFollowsTheEveryNthRule) {
     struct Case {
         int32_t limit, interval;
         std::vector<int> doubled, plain;
@@ -315,7 +315,7 @@ TEST(Progression, DoublingTheNewLevelRewardFollowsTheEveryNthRule) {
     }
 }
 
-TEST(Tuning, NumbersTheRulesCannotWorkWithAreRefused) {
+TEST(ServerTuningRules, NumbersTheRulesCannotWorkWithAreRefused) {
     const auto refused = [](auto change) {
         Tuning t;
         change(t);
@@ -330,7 +330,7 @@ TEST(Tuning, NumbersTheRulesCannotWorkWithAreRefused) {
     EXPECT_FALSE(refused([](Tuning&) {}));
 }
 
-TEST(Slot, TheSymbolsAlwaysShowTheOutcome) {
+TEST(ServerSlotRules, TheSymbolsAlwaysShowTheOutcome) {
     PlayerState p = Town();
     p.cells[0].build_id = Id(3);
     std::array<int, 6> seen{};

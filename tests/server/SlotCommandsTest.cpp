@@ -54,7 +54,7 @@ net::ReceiveSlotReward Claim(TestClient& c, const std::string& token, int32_t is
     return c.Post<net::ReceiveSlotReward>(CmdEnum::SLOT_RECEIVE_REWARD, f);
 }
 
-TEST(SlotTest, ASpinCostsEnergyAndNeedsIt) {
+TEST(ServerSlotTest, ASpinCostsEnergyAndNeedsIt) {
     TestServer server(Always(server::slot::kNone));
     TestClient player(server);
     player.LoginAsGuest("slot-a");
@@ -76,7 +76,7 @@ TEST(SlotTest, ASpinCostsEnergyAndNeedsIt) {
     EXPECT_EQ(Spin(player).code, Code(ErrorCode::NotEnoughEnergy));
 }
 
-TEST(SlotTest, CoinAndEnergyWinsArePaidOnceAndDoubledOnlyWithinTheDailyCount) {
+TEST(ServerSlotTest, CoinAndEnergyWinsArePaidOnceAndDoubledOnlyWithinTheDailyCount) {
     TestServer server(Always(server::slot::kCoin));
     TestClient player(server);
     player.LoginAsGuest("slot-b");
@@ -105,7 +105,7 @@ TEST(SlotTest, CoinAndEnergyWinsArePaidOnceAndDoubledOnlyWithinTheDailyCount) {
               plain.data.reward_info.reward);
 }
 
-TEST(SlotTest, EnergyWinsAndShieldsGoToTheProfile) {
+TEST(ServerSlotTest, EnergyWinsAndShieldsGoToTheProfile) {
     TestServer server(Always(server::slot::kPower));
     TestClient player(server);
     player.LoginAsGuest("slot-c");
@@ -131,7 +131,7 @@ TEST(SlotTest, EnergyWinsAndShieldsGoToTheProfile) {
         << "no shield past the limit";
 }
 
-TEST(SlotTest, AStealStopsTheVictimsBuildingEarningAndTellsThem) {
+TEST(ServerSlotTest, AStealStopsTheVictimsBuildingEarningAndTellsThem) {
     TestServer server(Always(server::slot::kSteal));
     TestClient thief(server), victim(server);
     thief.LoginAsGuest("thief");
@@ -173,7 +173,7 @@ TEST(SlotTest, AStealStopsTheVictimsBuildingEarningAndTellsThem) {
     EXPECT_EQ(coins(), start);
 }
 
-TEST(SlotTest, AShieldStopsARobAndIsUsedUp) {
+TEST(ServerSlotTest, AShieldStopsARobAndIsUsedUp) {
     TestServer server(Always(server::slot::kRob));
     TestClient robber(server), victim(server);
     robber.LoginAsGuest("robber");
@@ -203,7 +203,7 @@ TEST(SlotTest, AShieldStopsARobAndIsUsedUp) {
     EXPECT_EQ(messages.data.list[1].message_type_id, 3) << "the defence";
 }
 
-TEST(SlotTest, AVideoCompletesTheRefillStepWithinTheDailyCount) {
+TEST(ServerSlotTest, AVideoCompletesTheRefillStepWithinTheDailyCount) {
     server::Tuning t = TestTuning();
     t.energy.ad_recoveries_daily = 2;
     TestServer server(t);

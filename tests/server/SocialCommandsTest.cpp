@@ -29,7 +29,7 @@ const server::GameData& Game() {
     return game;
 }
 
-class SocialTest : public ::testing::Test {
+class ServerSocialTest : public ::testing::Test {
   protected:
     TestServer server;
     TestClient a{server}, b{server}, c{server};
@@ -68,7 +68,7 @@ class SocialTest : public ::testing::Test {
     }
 };
 
-TEST_F(SocialTest, AVisitShowsTheOtherTownAsItIs) {
+TEST_F(ServerSocialTest, AVisitShowsTheOtherTownAsItIs) {
     const net::AttackData town = Visit(a, b.UserId());
     EXPECT_EQ(town.user_info.other_id, b.UserId());
     EXPECT_EQ(town.user_info.nick_name, "Mayor " + std::to_string(b.UserId()));
@@ -83,7 +83,7 @@ TEST_F(SocialTest, AVisitShowsTheOtherTownAsItIs) {
     EXPECT_EQ(a.Code(CmdEnum::VISIT_OTHER_PLAYER_SCENE, self), Code(ErrorCode::UnknownPlayer));
 }
 
-TEST_F(SocialTest, PolluteCleanAndHealChangeTheTownAndTellItsOwner) {
+TEST_F(ServerSocialTest, PolluteCleanAndHealChangeTheTownAndTellItsOwner) {
     // A pollutes B: B's town is dirty and B hears of it on the next ping.
     net::TroubleData done = Interact(a, b.UserId(), 0);
     EXPECT_EQ(done.status, 0);
@@ -140,7 +140,7 @@ TEST_F(SocialTest, PolluteCleanAndHealChangeTheTownAndTellItsOwner) {
     EXPECT_EQ(a.Code(CmdEnum::SOCIAL_INTERACT, bad), Code(ErrorCode::BadArgument));
 }
 
-TEST_F(SocialTest, EachTownCanBeBotheredOnlySoOftenADay) {
+TEST_F(ServerSocialTest, EachTownCanBeBotheredOnlySoOftenADay) {
     const int32_t daily = TestTuning().raid.interactions_daily;
     for (int32_t i = 0; i < daily; ++i) {
         ASSERT_EQ(Interact(a, b.UserId(), 0).status, 0) << i;
@@ -151,7 +151,7 @@ TEST_F(SocialTest, EachTownCanBeBotheredOnlySoOftenADay) {
     EXPECT_EQ(Interact(a, b.UserId(), 0).status, 0);
 }
 
-TEST_F(SocialTest, TheListShowsRelatedMayorsFirstThenOthersAndTheShareRewardOnceADay) {
+TEST_F(ServerSocialTest, TheListShowsRelatedMayorsFirstThenOthersAndTheShareRewardOnceADay) {
     Interact(a, b.UserId(), 0);
     const auto list = a.Post<net::Social>(CmdEnum::GET_SOCIAL_LIST, net::SendForm{});
     ASSERT_EQ(list.code, 0);
@@ -173,7 +173,7 @@ TEST_F(SocialTest, TheListShowsRelatedMayorsFirstThenOthersAndTheShareRewardOnce
     EXPECT_EQ(a.Post<net::Social>(CmdEnum::GET_SOCIAL_LIST, net::SendForm{}).data.has_share, 1);
 }
 
-TEST_F(SocialTest, MessagesAreReadOnceListedAndDeletedOnlyByTheirOwner) {
+TEST_F(ServerSocialTest, MessagesAreReadOnceListedAndDeletedOnlyByTheirOwner) {
     Interact(a, b.UserId(), 0);
     EXPECT_EQ(b.Post<net::Heart>(CmdEnum::BUILD_PRODUCT_COIN, net::BuildProductCoinForm{})
                   .data.msg_red_point,
@@ -198,7 +198,7 @@ TEST_F(SocialTest, MessagesAreReadOnceListedAndDeletedOnlyByTheirOwner) {
     EXPECT_TRUE(b.Post<net::Message>(CmdEnum::MESSAGE_LIST, net::MessageForm{}).data.list.empty());
 }
 
-TEST_F(SocialTest, TheRankingOrdersByLevelAndANewLevelRaisesTheRank) {
+TEST_F(ServerSocialTest, TheRankingOrdersByLevelAndANewLevelRaisesTheRank) {
     const auto rank = [&](TestClient& who) { return who.Get<net::Rank>(CmdEnum::RANK_LIST).data; };
     const net::RankList list = rank(a);
     ASSERT_FALSE(list.rank_list.empty());
@@ -231,7 +231,7 @@ TEST_F(SocialTest, TheRankingOrdersByLevelAndANewLevelRaisesTheRank) {
     EXPECT_EQ(rank(a).my_rank.rank, 1);
 }
 
-TEST(BotTest, BotsVisitAPlayersTownNowAndThen) {
+TEST(ServerBotTest, BotsVisitAPlayersTownNowAndThen) {
     server::Tuning t = TestTuning();
     t.social.bot_first_event_seconds = 60;
     t.social.bot_event_min_seconds = 60;

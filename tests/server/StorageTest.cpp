@@ -16,7 +16,7 @@ namespace {
 
 using namespace server;
 
-class StorageTest : public ::testing::Test {
+class ServerStorageTest : public ::testing::Test {
   protected:
     std::filesystem::path dir = std::filesystem::temp_directory_path() /
                                 ("brassmoor-storage-" + std::to_string(::getpid()) + "-" +
@@ -50,7 +50,7 @@ int64_t UserVersion(const std::filesystem::path& file) {
     return s.Step() ? s.Int(0) : -1;
 }
 
-TEST_F(StorageTest, ANewFileGetsTheWholeSchemaAndAReopenKeepsIt) {
+TEST_F(ServerStorageTest, ANewFileGetsTheWholeSchemaAndAReopenKeepsIt) {
     int32_t id = 0;
     {
         SqliteStorage storage(file);
@@ -73,7 +73,7 @@ TEST_F(StorageTest, ANewFileGetsTheWholeSchemaAndAReopenKeepsIt) {
     });
 }
 
-TEST_F(StorageTest, AFileFromANewerServerIsNotTouched) {
+TEST_F(ServerStorageTest, AFileFromANewerServerIsNotTouched) {
     {
         Connection db(file);
         db.Exec("PRAGMA user_version = 999");
@@ -82,7 +82,7 @@ TEST_F(StorageTest, AFileFromANewerServerIsNotTouched) {
     EXPECT_EQ(UserVersion(file), 999);
 }
 
-TEST_F(StorageTest, SavingWritesChangesAndARefusalRollsBack) {
+TEST_F(ServerStorageTest, SavingWritesChangesAndARefusalRollsBack) {
     SqliteStorage storage(file);
     int32_t id = 0;
     storage.Transact([&](Session& db) {
@@ -142,7 +142,7 @@ TEST_F(StorageTest, SavingWritesChangesAndARefusalRollsBack) {
                  StorageError);
 }
 
-TEST_F(StorageTest, AClaimIsTakenOnceByItsOwnerWithinItsTime) {
+TEST_F(ServerStorageTest, AClaimIsTakenOnceByItsOwnerWithinItsTime) {
     SqliteStorage storage(file);
     storage.Transact([&](Session& db) {
         PlayerState a, b;
@@ -164,7 +164,7 @@ TEST_F(StorageTest, AClaimIsTakenOnceByItsOwnerWithinItsTime) {
     });
 }
 
-TEST_F(StorageTest, SessionsExpireAndOnlyTheNewestAreKept) {
+TEST_F(ServerStorageTest, SessionsExpireAndOnlyTheNewestAreKept) {
     SqliteStorage storage(file);
     storage.Transact([&](Session& db) {
         PlayerState a;
@@ -181,7 +181,7 @@ TEST_F(StorageTest, SessionsExpireAndOnlyTheNewestAreKept) {
     });
 }
 
-TEST_F(StorageTest, TwoStoragesOnOneFileSeeEachOthersCommits) {
+TEST_F(ServerStorageTest, TwoStoragesOnOneFileSeeEachOthersCommits) {
     SqliteStorage first(file), second(file);
     int32_t id = 0;
     first.Transact([&](Session& db) {

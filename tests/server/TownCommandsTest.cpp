@@ -35,7 +35,7 @@ int32_t Id(int level) {
     return Game().BuildingOfLevel(level).id;
 }
 
-class TownTest : public ::testing::Test {
+class ServerTownTest : public ::testing::Test {
   protected:
     TestServer server;
     TestClient player{server};
@@ -92,7 +92,7 @@ class TownTest : public ::testing::Test {
     }
 };
 
-TEST_F(TownTest, BuyingPlacesTheOfferedBuildingAndChargesItsPrice) {
+TEST_F(ServerTownTest, BuyingPlacesTheOfferedBuildingAndChargesItsPrice) {
     const net::PreBuildInfo offer = Town().pre_build_info;
     ASSERT_EQ(offer.build_type, 0);
     const double coins = server.Load(player.UserId()).coins;
@@ -108,7 +108,7 @@ TEST_F(TownTest, BuyingPlacesTheOfferedBuildingAndChargesItsPrice) {
     EXPECT_EQ(BuildAt(0), offer.build_id);
 }
 
-TEST_F(TownTest, PurchasesWithoutCoinsOrWithoutAFreeCellAreRefused) {
+TEST_F(ServerTownTest, PurchasesWithoutCoinsOrWithoutAFreeCellAreRefused) {
     Place({}, 0);
     EXPECT_EQ(Town().pre_build_info.build_type, -1);
     EXPECT_EQ(Buy().code, Code(ErrorCode::NotEnoughCoins));
@@ -129,7 +129,7 @@ TEST_F(TownTest, PurchasesWithoutCoinsOrWithoutAFreeCellAreRefused) {
     EXPECT_EQ(BuildAt(0), Id(2));
 }
 
-TEST_F(TownTest, OutOfCoinsAVideoBuysUpToTheDailyCount) {
+TEST_F(ServerTownTest, OutOfCoinsAVideoBuysUpToTheDailyCount) {
     Place({}, 0);
     const int32_t daily = TestTuning().buy.ad_purchases_daily;
     for (int32_t i = 0; i < daily; ++i) {
@@ -147,7 +147,7 @@ TEST_F(TownTest, OutOfCoinsAVideoBuysUpToTheDailyCount) {
     EXPECT_EQ(Buy(0, 1).code, Code(ErrorCode::BadArgument));
 }
 
-TEST_F(TownTest, MergingRaisesALevelAndItsRewardIsPaidOnce) {
+TEST_F(ServerTownTest, MergingRaisesALevelAndItsRewardIsPaidOnce) {
     Place({1, 1});
     const net::Compose merged = Merge(LandAt(0), LandAt(1));
     ASSERT_EQ(merged.code, 0) << merged.error;
@@ -189,7 +189,7 @@ TEST_F(TownTest, MergingRaisesALevelAndItsRewardIsPaidOnce) {
     EXPECT_EQ(other.Code(CmdEnum::RECEIVE_UPGRADE_REWARD, claim), Code(ErrorCode::ClaimUsed));
 }
 
-TEST_F(TownTest, AMergeOfCellsThatDoNotHoldWhatTheFormSaysIsRefused) {
+TEST_F(ServerTownTest, AMergeOfCellsThatDoNotHoldWhatTheFormSaysIsRefused) {
     Place({3, 0, 3});
     server.Edit(player.UserId(), [](server::PlayerState& p) {
         p.cells[3].build_id = Id(3);
@@ -220,7 +220,7 @@ TEST_F(TownTest, AMergeOfCellsThatDoNotHoldWhatTheFormSaysIsRefused) {
     EXPECT_EQ(Town().map_info, before) << "no refusal changed the town";
 }
 
-TEST(TownBonusBoxTest, ABonusBoxOnTheFreedCellLeavesTheMergeAnswerAsTheMergeLeftIt) {
+TEST(ServerTownBonusBoxTest, ABonusBoxOnTheFreedCellLeavesTheMergeAnswerAsTheMergeLeftIt) {
     server::Tuning t = TestTuning();
     t.level.merge_box_every = 1;
     TestServer server(t);
@@ -250,7 +250,7 @@ TEST(TownBonusBoxTest, ABonusBoxOnTheFreedCellLeavesTheMergeAnswerAsTheMergeLeft
     EXPECT_EQ(after.data.map_info.build_info[0].build_id, cell::kNormalBox);
 }
 
-TEST_F(TownTest, MovingAndSwappingKeepTheLandsWithTheirCells) {
+TEST_F(ServerTownTest, MovingAndSwappingKeepTheLandsWithTheirCells) {
     Place({3, 0, 4});
     Merge(LandAt(0), LandAt(1));  // onto the empty cell
     EXPECT_EQ(BuildAt(0), cell::kEmpty);
@@ -262,7 +262,7 @@ TEST_F(TownTest, MovingAndSwappingKeepTheLandsWithTheirCells) {
     EXPECT_EQ(swapped.data.upgrade.build_id, 0);
 }
 
-TEST_F(TownTest, SellingPaysAShareOfTheBasePriceAndFreesTheCell) {
+TEST_F(ServerTownTest, SellingPaysAShareOfTheBasePriceAndFreesTheCell) {
     Place({5}, 0);
     net::DestroyBuildForm sell;
     sell.map_id = 1;
@@ -277,7 +277,7 @@ TEST_F(TownTest, SellingPaysAShareOfTheBasePriceAndFreesTheCell) {
     EXPECT_EQ(player.Code(CmdEnum::DESTROY_BUILD, sell), Code(ErrorCode::CellMismatch));
 }
 
-TEST_F(TownTest, ABoxOpensIntoTheBuildingItWasDroppedWith) {
+TEST_F(ServerTownTest, ABoxOpensIntoTheBuildingItWasDroppedWith) {
     server.Edit(player.UserId(), [](server::PlayerState& p) {
         p.cells[4].build_id = cell::kRareBox;
         p.cells[4].box_content = Id(3);
@@ -293,7 +293,7 @@ TEST_F(TownTest, ABoxOpensIntoTheBuildingItWasDroppedWith) {
     EXPECT_EQ(player.Code(CmdEnum::OPEN_BUILD_BOX, open), Code(ErrorCode::CellMismatch));
 }
 
-TEST_F(TownTest, ThePingReportsTheIncomeOfASimulatedHour) {
+TEST_F(ServerTownTest, ThePingReportsTheIncomeOfASimulatedHour) {
     Place({1, 2, 3}, 0);
     server.Edit(player.UserId(), [](server::PlayerState& p) {
         p.cells[2].status = server::status::kRobbed;  // recovering for the first half hour
@@ -316,7 +316,7 @@ TEST_F(TownTest, ThePingReportsTheIncomeOfASimulatedHour) {
     EXPECT_EQ(Ping().data.coin, balance);
 }
 
-TEST_F(TownTest, AnHourAwayIsCollectedOnceAsOfflineEarnings) {
+TEST_F(ServerTownTest, AnHourAwayIsCollectedOnceAsOfflineEarnings) {
     Place({4}, 0);
     server.Clock().Advance(3600);
     const auto earned = player.Post<net::OfflineCoin>(CmdEnum::OFFLINE_COIN, net::SendForm{});
@@ -340,7 +340,7 @@ TEST_F(TownTest, AnHourAwayIsCollectedOnceAsOfflineEarnings) {
               0);
 }
 
-TEST_F(TownTest, TheInterstitialAndTheLevelBoxPayOnce) {
+TEST_F(ServerTownTest, TheInterstitialAndTheLevelBoxPayOnce) {
     // Enough merges to fill the level box, with an interstitial offer on the way.
     const int32_t merges = TestTuning().level.box_merges;
     std::string adToken;
@@ -373,7 +373,7 @@ TEST_F(TownTest, TheInterstitialAndTheLevelBoxPayOnce) {
     EXPECT_EQ(player.Code(CmdEnum::MAIN_BOX_REWARD, open), Code(ErrorCode::NothingToClaim));
 }
 
-TEST_F(TownTest, LandOpensEarlyOnlyOnceItsHeraldLevelIsReached) {
+TEST_F(ServerTownTest, LandOpensEarlyOnlyOnceItsHeraldLevelIsReached) {
     int index = -1;
     for (int i = 0; i < server::kBoardCells && index < 0; ++i) {
         if (Game().PlainLand(i).herald_level > 0) index = i;
@@ -393,7 +393,7 @@ TEST_F(TownTest, LandOpensEarlyOnlyOnceItsHeraldLevelIsReached) {
     EXPECT_EQ(player.Code(CmdEnum::OPEN_LAND, open), Code(ErrorCode::BadArgument));
 }
 
-TEST_F(TownTest, ANewLevelOffersAFreeBuildingForAVideoUntilItIsGivenUp) {
+TEST_F(ServerTownTest, ANewLevelOffersAFreeBuildingForAVideoUntilItIsGivenUp) {
     Place({2, 2}, 0);
     server.Edit(player.UserId(), [](server::PlayerState& p) {
         p.max_level = 2;

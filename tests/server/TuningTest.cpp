@@ -144,7 +144,7 @@ class NewPlayer {
     int merges = 0;
 };
 
-TEST(TuningTest, TheFirstHourOfANewPlayer) {
+TEST(ServerTuningTest, TheFirstHourOfANewPlayer) {
     server::Tuning shipped;  // the real tuning, bots and all
     TestServer server(shipped);
     NewPlayer player(server);
