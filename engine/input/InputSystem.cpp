@@ -1,6 +1,7 @@
 #include "engine/input/InputSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Component.h"
 #include "engine/ui/CanvasGroup.h"
@@ -44,6 +45,10 @@ bool TakesPointer(const Node& n, Vec2 local) {
 Node* HitTest(Node& n, const Affine& parentWorld, Vec2 world) {
     if (!n.ActiveInHierarchy() || GroupSkipsRaycasts(n)) return nullptr;
     const Affine m = parentWorld * n.LocalMatrix();
+    // A node scaled to nothing covers no point, nor does anything below it (without this the
+    // inverse would fall back to the identity and the invisible subtree would take taps).
+    const float det = m.a * m.d - m.b * m.c;
+    if (det == 0 || !std::isfinite(det)) return nullptr;
     const Vec2 local = m.Inverse().Apply(world);
     const bool inside = n.LocalRect().Contains(local);
     if (inside || !ClipsChildren(n)) {

@@ -68,6 +68,20 @@ TEST_F(InputTest, RaycastFollowsDrawOrder) {
     EXPECT_EQ(app().Input().Raycast({50, 0}), under);
 }
 
+TEST_F(InputTest, ANodeScaledToNothingTakesNoTaps) {
+    // A popup at the first frame of its grow-in covers nothing yet, children included.
+    Node* under = Box(root(), "under", {0, 0}, {600, 300});
+    Node* popup = Box(root(), "popup", {200, 0}, {600, 600});
+    Node* inner = Box(*popup, "inner", {0, 0}, {100, 100});
+    for (const Vec2 scale : {Vec2{0, 0}, Vec2{0, 1}, Vec2{1, 0}}) {
+        popup->SetScale(scale);
+        EXPECT_EQ(app().Input().Raycast({0, 0}), under);
+        EXPECT_EQ(app().Input().Raycast({200, 0}), under);
+    }
+    popup->SetScale(1);
+    EXPECT_EQ(app().Input().Raycast({200, 0}), inner);
+}
+
 TEST_F(InputTest, AlphaThresholdLetsClearPixelsThrough) {
     const auto saved = Resources::Instance().Roots();
     Resources::Instance().SetRoots({std::string(BRASSMOOR_TEST_DATA) + "/engine/assets"});
