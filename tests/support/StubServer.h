@@ -63,6 +63,9 @@ struct StubAnswer {
     std::chrono::milliseconds delay{
         0};             // waited before answering (cut short when the server stops)
     bool hold = false;  // answer only after ReleaseHeld() (or never)
+    // The release count when the answer was set up: a ReleaseHeld() that comes before the
+    // request reaches its handler still lets it go.
+    int heldSince = 0;
 
     static StubAnswer Json(std::string body) {
         StubAnswer a;
@@ -136,11 +139,13 @@ class StubServer {
     // neither answers 404.
     void On(const std::string& path, StubAnswer answer) {
         std::lock_guard lock(mutex_);
+        answer.heldSince = releases_;
         standing_[path] = std::move(answer);
     }
     // The next request to `path` gets this answer (queued answers are used in order).
     void Queue(const std::string& path, StubAnswer answer) {
         std::lock_guard lock(mutex_);
+        answer.heldSince = releases_;
         queued_[path].push_back(std::move(answer));
     }
     // Lets every held answer go.
@@ -191,10 +196,8 @@ class StubServer {
         } else if (auto s = standing_.find(q.path); s != standing_.end()) {
             answer = s->second;
         }
-        if (answer.hold) {
-            const int seen = releases_;
-            changed_.wait(lock, [&] { return stopping_ || releases_ != seen; });
-        }
+        if (answer.hold)
+            changed_.wait(lock, [&] { return stopping_ || releases_ != answer.heldSince; });
         if (answer.delay.count() > 0)
             changed_.wait_for(lock, answer.delay, [&] { return stopping_; });
         r.status = answer.status;
