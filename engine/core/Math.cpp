@@ -1,5 +1,6 @@
 #include "engine/core/Math.h"
 
+#include <algorithm>
 #include <cstring>
 #include <numbers>
 
@@ -38,6 +39,19 @@ Affine Affine::Inverse() const {
     r.tx = -t.x;
     r.ty = -t.y;
     return r;
+}
+
+Rect Affine::Bounds(const Rect& r) const {
+    const Vec2 pts[4] = {Apply({r.x, r.y}), Apply({r.x + r.w, r.y}), Apply({r.x, r.y + r.h}),
+                         Apply({r.x + r.w, r.y + r.h})};
+    float minX = pts[0].x, maxX = pts[0].x, minY = pts[0].y, maxY = pts[0].y;
+    for (const Vec2& p : pts) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
 }
 
 Affine Affine::Rotate(float degrees) {

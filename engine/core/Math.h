@@ -66,6 +66,8 @@ struct Affine {
                 b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     Affine Inverse() const;
+    // The axis-aligned bounds of rectangle `r` after this transform.
+    Rect Bounds(const Rect& r) const;
     static constexpr Affine Translate(Vec2 t) { return {1, 0, 0, 1, t.x, t.y}; }
     static constexpr Affine Scale(Vec2 s) { return {s.x, 0, 0, s.y, 0, 0}; }
     static Affine Rotate(float degrees);

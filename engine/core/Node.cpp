@@ -324,18 +324,7 @@ void Node::SetWorldPosition(Vec2 world) {
 }
 
 Rect Node::WorldRect() const {
-    const Affine m = WorldMatrix();
-    const Rect r = LocalRect();
-    const Vec2 pts[4] = {m.Apply({r.x, r.y}), m.Apply({r.x + r.w, r.y}), m.Apply({r.x, r.y + r.h}),
-                         m.Apply({r.x + r.w, r.y + r.h})};
-    float minX = pts[0].x, maxX = pts[0].x, minY = pts[0].y, maxY = pts[0].y;
-    for (const Vec2& p : pts) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    return {minX, minY, maxX - minX, maxY - minY};
+    return WorldMatrix().Bounds(LocalRect());
 }
 
 Vec2 Node::LossyScale() const {

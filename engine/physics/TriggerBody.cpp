@@ -60,18 +60,7 @@ Rect TriggerBody::WorldRect() const {
     const Rect own = n->LocalRect();
     const Vec2 s = size.value_or(Vec2{own.w, own.h});
     const Vec2 c{own.x + own.w / 2 + offset.x, own.y + own.h / 2 + offset.y};
-    const Affine m = n->WorldMatrix();
-    const Vec2 pts[4] = {
-        m.Apply({c.x - s.x / 2, c.y - s.y / 2}), m.Apply({c.x + s.x / 2, c.y - s.y / 2}),
-        m.Apply({c.x - s.x / 2, c.y + s.y / 2}), m.Apply({c.x + s.x / 2, c.y + s.y / 2})};
-    float minX = pts[0].x, maxX = pts[0].x, minY = pts[0].y, maxY = pts[0].y;
-    for (const Vec2& p : pts) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    return {minX, minY, maxX - minX, maxY - minY};
+    return n->WorldMatrix().Bounds({c.x - s.x / 2, c.y - s.y / 2, s.x, s.y});
 }
 
 bool TriggerBody::IsTouching(const TriggerBody& other) const {
