@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -23,6 +27,23 @@ std::vector<std::string> GameArgs(const std::string& dataDir) {
             "--data-dir", dataDir, "--ads", "fail"};
 }
 
+// A loopback port nobody listens on now. The embedded server remembers its port in the data
+// directory; starting from a free one keeps the default port out of the way of other tests
+// running at the same time (a server that had to move would wipe the stored login).
+int FreeLoopbackPort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    int port = 0;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
+        port = ntohs(addr.sin_port);
+    close(fd);
+    return port;
+}
+
 size_t CountLines(const std::string& path, const std::string& needle) {
     std::ifstream in(path);
     size_t n = 0;
@@ -34,6 +55,8 @@ size_t CountLines(const std::string& path, const std::string& needle) {
 TEST(LoginEndToEnd, AGuestEntersTheGameAndComesBackWithoutTheButtons) {
     const std::string dataDir = testing::TempDir() + "login_e2e_data";
     std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir);
+    std::ofstream(dataDir + "/server.port") << FreeLoopbackPort() << "\n";
 
     {
         DriverProcess game(GameArgs(dataDir));
