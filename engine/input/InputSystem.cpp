@@ -258,11 +258,16 @@ void InputSystem::PointerUp(Vec2 world) {
 
 void InputSystem::CancelPress() {
     if (!pressed_) return;
+    const Target press = press_;
     const Target drag = drag_;
     const bool wasDragging = dragging_;
     pressed_ = false;
     dragging_ = false;
     clickEligible_ = false;
+    // The press is over: whoever took the down hears the up (a button stops showing its press),
+    // but nothing is clicked.
+    if (PointerHandler* h = press.Get())
+        if (h->HandledPointerEvents() & kPointerUp) h->OnPointerUp(MakeEvent(nullptr));
     if (wasDragging)
         if (PointerHandler* d = drag.Get())
             if (d->HandledPointerEvents() & kEndDrag) d->OnEndDrag(MakeEvent(nullptr));

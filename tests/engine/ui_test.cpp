@@ -63,6 +63,24 @@ TEST_F(WidgetTest, QuickTapsLeaveTheButtonAtItsRestScale) {
     EXPECT_FLOAT_EQ(node->Scale().y, 1.5f);
 }
 
+TEST_F(WidgetTest, LosingFocusMidPressReleasesTheButtonWithoutAClick) {
+    Node* node = Box(root(), "okBtn", {0, 0}, {200, 80});
+    auto* button = node->AddComponent<Button>();
+    int clicks = 0;
+    button->onClick.Add({&clicks}, [&] { ++clicks; });
+    app().InjectPointerDown({0, 0});
+    Frames(10);
+    ASSERT_TRUE(button->IsPressed());
+    app().InjectFocus(false);
+    Frames(10);
+    EXPECT_FALSE(button->IsPressed());
+    EXPECT_FLOAT_EQ(node->Scale().x, 1);
+    app().InjectFocus(true);
+    app().InjectPointerUp({0, 0});
+    Frames(1);
+    EXPECT_EQ(clicks, 0);
+}
+
 TEST_F(WidgetTest, TogglesOfAGroupAreExclusive) {
     Node* bar = root().CreateChild("bar");
     std::vector<Toggle*> toggles;
