@@ -12,7 +12,7 @@ namespace host {
 
 std::string DataDirectory::Resolve(std::string_view chosen) {
     if (!chosen.empty()) return std::string(chosen);
-    // The base directory specification says relative values are to be ignored.
+    // The XDG base-directory rules say relative values are to be ignored.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/')
         return (std::filesystem::path(xdg) / "brassmoor").string();
     if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0')

@@ -1,6 +1,6 @@
 """Buildings of levels 1 to 30 and the three build boxes, generated from parameters.
 
-Each level is a `Spec` (tier, size, storeys, colours, ornaments) worked out from the level
+Each level is a `LevelPlan` (tier, size, storeys, colours, ornaments) worked out from the level
 number, then drawn by the tier's builder from shared parts: an oblique block (front face plus a
 receding side face), roofs of several kinds, windows, doors and ornaments. A level always looks
 bigger and richer than the one below it: size grows within a tier and each tier adds a kind of
@@ -56,7 +56,7 @@ ROOFS = {
 }
 
 
-class Spec:
+class LevelPlan:
     def __init__(self, level):
         self.level = level
         for name, lo, hi in TIERS:
@@ -722,7 +722,7 @@ def target_height(level):
 
 def building(level):
     """Draw the tier's building, then scale it about its foot to the level's height."""
-    sp = Spec(level)
+    sp = LevelPlan(level)
     s = Svg(W, H)
     BUILDERS[sp.tier](s, sp)
     x0, y0, x1, _ = s.bounds
