@@ -168,7 +168,8 @@ std::string Driver::Execute(std::string_view line) {
     if (cmd == "drag") {
         if (argc < 2 || argc > 3) return Fail("usage: drag FROM TO [STEPS]");
         double steps = 10;
-        if (argc == 3 && (!ParseNumber(w[3], &steps) || steps < 1 || steps > 10000))
+        if (argc == 3 && (!ParseNumber(w[3], &steps) || steps < 1 || steps > 10000 ||
+                          steps != std::floor(steps)))
             return Fail("STEPS must be a whole number from 1 to 10000");
         return Drag(w[1], w[2], static_cast<int>(steps));
     }

@@ -31,5 +31,16 @@ TEST_F(DriverTest, GetReportsTheOpacityAPlayerSees) {
     }
 }
 
+TEST_F(DriverTest, DragStepsMustBeAWholeNumber) {
+    Box(root(), "a", {-100, 0});
+    Box(root(), "b", {100, 0});
+    Driver driver(app());
+    for (const char* steps : {"0", "2.5", "x", "10001"}) {
+        const auto answer = nlohmann::json::parse(driver.Execute(std::string("drag a b ") + steps));
+        EXPECT_FALSE(answer.value("ok", true)) << steps;
+    }
+    EXPECT_TRUE(nlohmann::json::parse(driver.Execute("drag a b 3")).value("ok", false));
+}
+
 }  // namespace
 }  // namespace engine
