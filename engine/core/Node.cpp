@@ -1,6 +1,7 @@
 #include "engine/core/Node.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -319,6 +320,10 @@ void Node::SetWorldPosition(Vec2 world) {
         return;
     }
     const Affine parentWorld = parent_->WorldMatrix();
+    // Under a parent scaled to nothing every local point lands on one world point: no position
+    // reaches `world`, and the inverse would answer the identity, so the node stays where it is.
+    const float det = parentWorld.a * parentWorld.d - parentWorld.b * parentWorld.c;
+    if (det == 0 || !std::isfinite(det)) return;
     const Vec2 inParent = parentWorld.Inverse().Apply(world);
     position_ = inParent - ChildOrigin(*parent_, anchor_);
 }

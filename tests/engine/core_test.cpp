@@ -149,6 +149,25 @@ TEST(NodeTree, OnDestroyMayFreeOrDestroyOtherNodesOfTheSameFlush) {
     EXPECT_EQ(root.ChildCount(), 0u);
 }
 
+TEST(NodeTree, WorldPositionRoundTripsAndAFlatParentKeepsItsChildInPlace) {
+    Node root("root");
+    Node* parent = root.CreateChild("parent");
+    parent->SetPosition({40, -20});
+    parent->SetRotation(30);
+    parent->SetScale({2, 0.5f});
+    Node* child = parent->CreateChild("child");
+    child->SetWorldPosition({100, 100});
+    EXPECT_NEAR(child->WorldPosition().x, 100, 1e-3);
+    EXPECT_NEAR(child->WorldPosition().y, 100, 1e-3);
+
+    for (const Vec2 flat : {Vec2{0, 0}, Vec2{0, 1}}) {
+        parent->SetScale(flat);
+        const Vec2 before = child->Position();
+        child->SetWorldPosition({-300, 250});
+        EXPECT_EQ(child->Position(), before);
+    }
+}
+
 TEST(HookList, ChangesDuringARunFollowSnapshotRules) {
     HookList<> hooks;
     std::vector<std::string> calls;
