@@ -18,6 +18,15 @@ constexpr size_t kMaxNameLength = 64;
 constexpr size_t kMaxAvatarLength = 1024;
 constexpr int kSessionsKept = 5;
 
+// At most `limit` bytes of the text, cut where a character starts: a name cut inside a
+// multi-byte character would be shown to every other mayor with a broken last letter.
+std::string CutText(const std::string& text, size_t limit) {
+    if (text.size() <= limit) return text;
+    size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end);
+}
+
 net::LoginData IssueLogin(PublicContext& ctx, int32_t userId) {
     const std::string token = RandomHex(kLoginTokenBytes);
     ctx.db.AddSession(HashToken(token), userId, ctx.now + int64_t{ctx.tokenDays} * 86400);
@@ -77,7 +86,7 @@ Outcome<net::LoginData> FacebookLogin(PublicContext& ctx, const net::FBLoginForm
     if (!loaded) return Refuse(ErrorCode::UnknownPlayer, "That town no longer exists.");
     PlayerState p = *loaded;
     p.kind = PlayerKind::Facebook;
-    if (!form.nick_name.empty()) p.nick_name = form.nick_name.substr(0, kMaxNameLength);
+    if (!form.nick_name.empty()) p.nick_name = CutText(form.nick_name, kMaxNameLength);
     if (form.avatar.size() <= kMaxAvatarLength) p.avatar = form.avatar;
     ctx.db.SavePlayer(p, &*loaded);
     return IssueLogin(ctx, *user);

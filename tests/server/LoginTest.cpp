@@ -56,6 +56,18 @@ TEST(ServerLoginTest, AFacebookAccountOpensOnlyWithTheSignInItWasMadeWith) {
     EXPECT_NE(FacebookLogin(other, "fb-2", "secret-2").data.user_id, first.data.user_id);
 }
 
+TEST(ServerLoginTest, ALongNameIsCutBetweenCharacters) {
+    TestServer server;
+    TestClient c(server);
+    std::string euros;
+    for (int i = 0; i < 22; ++i) euros += "\u20ac";  // 66 bytes, three a character
+    const net::Login login = FacebookLogin(c, "fb-long", "secret", euros);
+    ASSERT_EQ(login.code, 0) << login.error;
+    c.SetToken(login.data.token);
+    EXPECT_EQ(c.Get<net::UserProfile>(CmdEnum::PROFILE).data.profile.nick_name,
+              euros.substr(0, 63));
+}
+
 TEST(ServerLoginTest, AGuestWhoSignsInKeepsTheirTown) {
     TestServer server;
     TestClient guest(server);
