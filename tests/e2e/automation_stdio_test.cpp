@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -14,9 +16,9 @@ using test::DriverProcess;
 
 TEST(AutomationStdio, DrivesAFixtureScene) {
     const std::string exe = std::string(BRASSMOOR_BINARY_DIR) + "/apps/brassmoor";
-    const std::string shot = testing::TempDir() + "driver_fixture.png";
+    const std::string shot = testing::TempDir() + "driver_fixture_" + std::to_string(getpid()) + ".png";
     std::filesystem::remove(shot);
-    const std::string dataDir = testing::TempDir() + "driver_fixture_data";
+    const std::string dataDir = testing::TempDir() + "driver_fixture_" + std::to_string(getpid());
     DriverProcess p({exe, "--headless", "--automation", "--window", "360x640", "--data-dir", dataDir,
                      "--asset-root",
                      std::string(BRASSMOOR_TEST_DATA) + "/automation", "--template",

@@ -53,7 +53,7 @@ size_t CountLines(const std::string& path, const std::string& needle) {
 }
 
 TEST(LoginEndToEnd, AGuestEntersTheGameAndComesBackWithoutTheButtons) {
-    const std::string dataDir = testing::TempDir() + "login_e2e_data";
+    const std::string dataDir = testing::TempDir() + "login_e2e_" + std::to_string(getpid());
     std::filesystem::remove_all(dataDir);
     std::filesystem::create_directories(dataDir);
     std::ofstream(dataDir + "/server.port") << FreeLoopbackPort() << "\n";
