@@ -279,6 +279,8 @@ struct SplashCase {
     int32_t shownSoFar;                    // SplashAdShowInterval
     bool due;
 };
+// Test names and failure messages show the case's name, not its bytes.
+void PrintTo(const SplashCase& c, std::ostream* os) { *os << c.name; }
 
 class SplashAdTest : public LoginTest, public ::testing::WithParamInterface<SplashCase> {};
 
