@@ -14,20 +14,6 @@ namespace {
 using net::CmdEnum;
 using server::ErrorCode;
 
-constexpr int32_t Code(ErrorCode c) {
-    return static_cast<int32_t>(c);
-}
-
-const server::GameData& Game() {
-    static const server::GameData game = [] {
-        std::string error;
-        auto g = server::GameData::Load(server::DefaultTablesDir(), TestTuning(), &error);
-        if (!g) throw std::runtime_error(error);
-        return std::move(*g);
-    }();
-    return game;
-}
-
 class ServerAccountTest : public ::testing::Test {
   protected:
     TestServer server;

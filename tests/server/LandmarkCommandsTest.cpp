@@ -16,20 +16,6 @@ using config::LandmarkConfig;
 using net::CmdEnum;
 using server::ErrorCode;
 
-constexpr int32_t Code(ErrorCode c) {
-    return static_cast<int32_t>(c);
-}
-
-const server::GameData& Game() {
-    static const server::GameData game = [] {
-        std::string error;
-        auto g = server::GameData::Load(server::DefaultTablesDir(), TestTuning(), &error);
-        if (!g) throw std::runtime_error(error);
-        return std::move(*g);
-    }();
-    return game;
-}
-
 // The level whose new-level unlock grants a landmark.
 int LevelGranting(int32_t landmark) {
     for (int level = 2; level <= Game().TopLevel(); ++level) {

@@ -28,10 +28,6 @@ int32_t CodeOf(const httplib::Result& r) {
     return envelope.code;
 }
 
-constexpr int32_t Code(ErrorCode c) {
-    return static_cast<int32_t>(c);
-}
-
 class ServerProtocolTest : public ::testing::Test {
   protected:
     TestServer server;

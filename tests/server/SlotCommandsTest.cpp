@@ -16,10 +16,6 @@ namespace {
 using net::CmdEnum;
 using server::ErrorCode;
 
-constexpr int32_t Code(ErrorCode c) {
-    return static_cast<int32_t>(c);
-}
-
 // Only this outcome ever comes up.
 server::Tuning Always(int32_t rewardType) {
     server::Tuning t = TestTuning();

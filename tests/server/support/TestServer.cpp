@@ -8,6 +8,8 @@
 #include "server/storage/SqliteStorage.h"
 #include "support/cipher_vector.h"
 
+#include "server/ServerSettings.h"
+
 namespace servertest {
 
 namespace {
@@ -23,6 +25,16 @@ std::filesystem::path FreshDir() {
 }
 
 }  // namespace
+
+const server::GameData& Game() {
+    static const server::GameData game = [] {
+        std::string error;
+        auto g = server::GameData::Load(server::DefaultTablesDir(), TestTuning(), &error);
+        if (!g) throw std::runtime_error(error);
+        return std::move(*g);
+    }();
+    return game;
+}
 
 server::Tuning TestTuning() {
     server::Tuning t;

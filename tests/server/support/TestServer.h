@@ -18,12 +18,20 @@
 #include "server/Clock.h"
 #include "server/Server.h"
 #include "server/model/PlayerState.h"
+#include "server/rules/GameData.h"
+#include "server/rules/Refusal.h"
 #include "server/rules/Tuning.h"
 
 namespace servertest {
 
 // A tuning for tests: few bots, and none visiting, so lists, raids and income are predictable.
 server::Tuning TestTuning();
+
+// The shipped tables with the test tuning, loaded once (tests read prices and levels from it).
+const server::GameData& Game();
+
+// A refusal's code as the envelope carries it.
+constexpr int32_t Code(server::ErrorCode c) { return static_cast<int32_t>(c); }
 
 class TestServer {
   public:
