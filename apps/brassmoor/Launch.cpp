@@ -126,8 +126,10 @@ void Session::StartGame(const LaunchOptions& options) {
         canvas->SetSize({0, 0});
         std::unique_ptr<engine::Node> shown =
             engine::Resources::Instance().Instantiate(options.showTemplate);
-        if (shown) canvas->AddChild(std::move(shown));
-        else std::fprintf(stderr, "brassmoor: no template %s\n", options.showTemplate.c_str());
+        if (shown)
+            canvas->AddChild(std::move(shown));
+        else
+            std::fprintf(stderr, "brassmoor: no template %s\n", options.showTemplate.c_str());
         return;
     }
 

@@ -40,7 +40,7 @@ std::optional<engine::IntSize> ParseWindowSize(const std::string& text);
 // Everything one run of the game owns, torn down in the reverse order of its start: the desktop
 // host (crash reporter first), the embedded server, the window and the frame loop.
 class Session {
-public:
+  public:
     // Starts everything but the frame loop; nullptr after a message on standard error when a
     // piece cannot start.
     static std::unique_ptr<Session> Start(const LaunchOptions& options);
@@ -50,7 +50,7 @@ public:
     // The server this run talks to.
     const std::string& ServerHost() const { return serverHost_; }
 
-private:
+  private:
     Session() = default;
     bool OpenScreen(const LaunchOptions& options);
     void StartGame(const LaunchOptions& options);

@@ -13,19 +13,22 @@
 
 int main(int argc, char** argv) {
     brassmoor::LaunchOptions options;
-    CLI::App cli{"Brassmoor, a town-merge game. Plays against the embedded server unless --server "
-                 "names another one."};
+    CLI::App cli{
+        "Brassmoor, a town-merge game. Plays against the embedded server unless --server "
+        "names another one."};
     cli.set_version_flag("--version", BRASSMOOR_VERSION);
     cli.add_flag("--headless", options.headless, "run without a window (nothing is shown)");
-    cli.add_flag("--automation", options.automation,
-                 "read automation commands on standard input, answer JSON lines on standard output");
+    cli.add_flag(
+        "--automation", options.automation,
+        "read automation commands on standard input, answer JSON lines on standard output");
     cli.add_option("--data-dir", options.dataDir,
                    "where preferences, logs and the embedded server's database live "
                    "(default $XDG_DATA_HOME/brassmoor or ~/.local/share/brassmoor)");
     cli.add_option("--window", options.window, "window or headless screen size in pixels, WxH")
         ->check([](const std::string& s) {
-            return brassmoor::ParseWindowSize(s).has_value() ? std::string{}
-                                                              : std::string{"expected WxH, e.g. 540x960"};
+            return brassmoor::ParseWindowSize(s).has_value()
+                       ? std::string{}
+                       : std::string{"expected WxH, e.g. 540x960"};
         });
     cli.add_flag("--debug", options.debug, "write the diagnostic log to standard error");
     cli.add_option("--server", options.server,

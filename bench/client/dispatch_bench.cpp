@@ -4,7 +4,6 @@
 
 #include "support/AllocationCounter.h"
 
-
 #include "client/app/events/EventDispatcher.h"
 
 namespace {
@@ -38,4 +37,3 @@ void BM_DispatchEventThreeListeners(benchmark::State& state) {
 BENCHMARK(BM_DispatchEventThreeListeners);
 
 }  // namespace
-

@@ -110,4 +110,3 @@ void BM_FrameStep(benchmark::State& state) {
 BENCHMARK(BM_FrameStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-

@@ -106,4 +106,3 @@ void BM_LayoutWrappedRichText(benchmark::State& state) {
 BENCHMARK(BM_LayoutWrappedRichText)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-

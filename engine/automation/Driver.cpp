@@ -113,8 +113,8 @@ std::string Driver::Wait(std::string_view path, double seconds, bool untilGone) 
         if (p.MonotonicSeconds() >= deadline || app_.QuitRequested()) break;
         RealTimeFrame();
     }
-    return Fail(fmt::format("{} {} after {} s", path, untilGone ? "still shown" : "not shown",
-                            seconds));
+    return Fail(
+        fmt::format("{} {} after {} s", path, untilGone ? "still shown" : "not shown", seconds));
 }
 
 std::string Driver::Tap(std::string_view path) {
@@ -180,7 +180,8 @@ std::string Driver::Execute(std::string_view line) {
         return Ok();
     }
     if (cmd == "focus") {
-        if (argc != 1 || (w[1] != "lost" && w[1] != "gained")) return Fail("usage: focus lost|gained");
+        if (argc != 1 || (w[1] != "lost" && w[1] != "gained"))
+            return Fail("usage: focus lost|gained");
         app_.InjectFocus(w[1] == "gained");
         app_.Step(kFrameDt);
         return Ok();

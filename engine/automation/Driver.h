@@ -12,21 +12,19 @@ class Node;
 // The automation driver: one command per line, one JSON answer per command
 // ({"ok":true,...} or {"ok":false,"error":"..."}). Paths start at the scene root ("UICanvas/
 // LoginPanel/guestBtn"). Commands:
-//   wait PATH [SECONDS]      run frames until the node exists and is active (default 10 s, real time)
-//   waitgone PATH [SECONDS]  run frames until it is gone or inactive
-//   tap PATH                 press and release at the node's centre through normal input
-//   drag FROM TO [STEPS]     press at FROM's centre, move in steps to TO's centre, release
-//   key back                 the back key
-//   focus lost|gained        the application loses or regains focus
-//   advance SECONDS          move the game and device clocks, running frames of 1/60 s between
-//   frames N                 run N frames
+//   wait PATH [SECONDS]      run frames until the node exists and is active (default 10 s, real
+//   time) waitgone PATH [SECONDS]  run frames until it is gone or inactive tap PATH press and
+//   release at the node's centre through normal input drag FROM TO [STEPS]     press at FROM's
+//   centre, move in steps to TO's centre, release key back                 the back key focus
+//   lost|gained        the application loses or regains focus advance SECONDS          move the
+//   game and device clocks, running frames of 1/60 s between frames N                 run N frames
 //   get PATH / dump [PATH]   one node / a subtree as JSON
 //   screenshot FILE          render the current frame to a PNG
 //   quit                     leave
 // Waiting frames run at real time (about 60 a second) so that answers from a server arrive as they
 // would for a player; `advance` and `frames` run as fast as they can.
 class Driver {
-public:
+  public:
     explicit Driver(App& app) : app_(app) {}
 
     // Runs one command line and answers its JSON line (without the newline).
@@ -40,7 +38,7 @@ public:
     // Frame length of every frame the driver runs.
     static constexpr float kFrameDt = 1.0f / 60;
 
-private:
+  private:
     std::string Wait(std::string_view path, double seconds, bool untilGone);
     std::string Tap(std::string_view path);
     std::string Drag(std::string_view from, std::string_view to, int steps);

@@ -9,7 +9,7 @@ namespace engine {
 // The engine's log: every line carries a fixed prefix. Errors always reach stderr; info lines only
 // when the debug switch is on. A sink can be set (tests capture lines through it).
 class Log {
-public:
+  public:
     enum class Level { Info, Warning, Error };
     using Sink = void (*)(Level, std::string_view line);
 

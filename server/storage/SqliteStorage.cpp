@@ -14,17 +14,45 @@ namespace server {
 namespace {
 
 // The scalar columns of `players`, each named like its PlayerState member (id apart).
-#define BRASSMOOR_PLAYER_COLUMNS(X)                                                                \
-    X(kind)                                                                                        \
-    X(nick_name)                                                                                   \
-    X(avatar)                                                                                      \
-    X(gender) X(guide) X(created_at) X(last_seen) X(coins) X(shield) X(energy) X(energy_step_at)   \
-        X(max_build_id) X(max_level) X(max_level_at) X(rubbish_producer) X(rubbish_until)          \
-            X(income_at) X(offline_coin) X(offline_seconds) X(free_offer_build_id) X(double_until) \
-                X(double_total) X(rain_id) X(rain_started) X(rain_until) X(rain_count)             \
-                    X(next_rain_at) X(next_online_box_at) X(next_bot_event_at) X(box_level)        \
-                        X(box_merges) X(login_days) X(login_claimed_day) X(upgrade_land_id)        \
-                            X(upgrade_opened_at) X(upgrade_reborns)
+// clang-format off
+#define BRASSMOOR_PLAYER_COLUMNS(X) \
+    X(kind) \
+    X(nick_name) \
+    X(avatar) \
+    X(gender) \
+    X(guide) \
+    X(created_at) \
+    X(last_seen) \
+    X(coins) \
+    X(shield) \
+    X(energy) \
+    X(energy_step_at) \
+    X(max_build_id) \
+    X(max_level) \
+    X(max_level_at) \
+    X(rubbish_producer) \
+    X(rubbish_until) \
+    X(income_at) \
+    X(offline_coin) \
+    X(offline_seconds) \
+    X(free_offer_build_id) \
+    X(double_until) \
+    X(double_total) \
+    X(rain_id) \
+    X(rain_started) \
+    X(rain_until) \
+    X(rain_count) \
+    X(next_rain_at) \
+    X(next_online_box_at) \
+    X(next_bot_event_at) \
+    X(box_level) \
+    X(box_merges) \
+    X(login_days) \
+    X(login_claimed_day) \
+    X(upgrade_land_id) \
+    X(upgrade_opened_at) \
+    X(upgrade_reborns)
+// clang-format on
 
 #define BRASSMOOR_COLUMN_NAME(c) #c,
 constexpr std::string_view kPlayerColumns[] = {BRASSMOOR_PLAYER_COLUMNS(BRASSMOOR_COLUMN_NAME)};

@@ -16,13 +16,13 @@ using test::DriverProcess;
 
 TEST(AutomationStdio, DrivesAFixtureScene) {
     const std::string exe = std::string(BRASSMOOR_BINARY_DIR) + "/apps/brassmoor";
-    const std::string shot = testing::TempDir() + "driver_fixture_" + std::to_string(getpid()) + ".png";
+    const std::string shot =
+        testing::TempDir() + "driver_fixture_" + std::to_string(getpid()) + ".png";
     std::filesystem::remove(shot);
     const std::string dataDir = testing::TempDir() + "driver_fixture_" + std::to_string(getpid());
-    DriverProcess p({exe, "--headless", "--automation", "--window", "360x640", "--data-dir", dataDir,
-                     "--asset-root",
-                     std::string(BRASSMOOR_TEST_DATA) + "/automation", "--template",
-                     "UI/DriverFixture"});
+    DriverProcess p({exe, "--headless", "--automation", "--window", "360x640", "--data-dir",
+                     dataDir, "--asset-root", std::string(BRASSMOOR_TEST_DATA) + "/automation",
+                     "--template", "UI/DriverFixture"});
 
     const std::string toggle = "UICanvas/DriverFixture/toggle";
     const std::string check = toggle + "/checkmark";

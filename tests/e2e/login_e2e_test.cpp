@@ -24,7 +24,7 @@ const std::string kButtons = kLogin + "/login";
 
 std::vector<std::string> GameArgs(const std::string& dataDir) {
     return {test::GameExecutable(), "--headless", "--automation", "--window", "360x640",
-            "--data-dir", dataDir, "--ads", "fail"};
+            "--data-dir",           dataDir,      "--ads",        "fail"};
 }
 
 // A loopback port nobody listens on now. The embedded server remembers its port in the data

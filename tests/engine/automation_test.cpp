@@ -24,7 +24,8 @@ TEST_F(DriverTest, GetReportsTheOpacityAPlayerSees) {
         const char* path;
         double alpha;
     };
-    for (const Case& c : {Case{"panel", 0.5}, Case{"panel/faded", 0.05}, Case{"panel/plain", 0.5}}) {
+    for (const Case& c :
+         {Case{"panel", 0.5}, Case{"panel/faded", 0.05}, Case{"panel/plain", 0.5}}) {
         const auto answer = nlohmann::json::parse(driver.Execute(std::string("get ") + c.path));
         ASSERT_TRUE(answer.value("ok", false)) << c.path;
         EXPECT_NEAR(answer["node"]["alpha"].get<double>(), c.alpha, 1e-6) << c.path;

@@ -122,7 +122,7 @@ TEST(NodeTree, DestroyIsDeferredToTheEndOfTheFrame) {
 
 // Frees another node from its OnDestroy, as a script tidying up its helpers might.
 class FreesOnDestroy : public Behaviour {
-public:
+  public:
     Node* other = nullptr;
     void OnDestroy() override {
         if (other != nullptr) other->Detach().reset();

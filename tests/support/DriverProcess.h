@@ -17,7 +17,7 @@ namespace test {
 
 // The executable as a child process with pipes on its standard input and output.
 class DriverProcess {
-public:
+  public:
     explicit DriverProcess(const std::vector<std::string>& args) {
         int in[2], out[2];
         if (pipe(in) != 0 || pipe(out) != 0) return;
@@ -55,7 +55,8 @@ public:
         std::fprintf(to_, "%s\n", command.c_str());
         std::fflush(to_);
         std::string line;
-        for (int c; (c = std::fgetc(from_)) != EOF && c != '\n';) line.push_back(static_cast<char>(c));
+        for (int c; (c = std::fgetc(from_)) != EOF && c != '\n';)
+            line.push_back(static_cast<char>(c));
         if (line.empty()) return nullptr;
         return nlohmann::json::parse(line, nullptr, false);
     }
@@ -67,7 +68,7 @@ public:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-private:
+  private:
     pid_t pid_ = -1;
     FILE* to_ = nullptr;
     FILE* from_ = nullptr;
@@ -75,6 +76,8 @@ private:
 };
 
 // The game executable of this build.
-inline std::string GameExecutable() { return std::string(BRASSMOOR_BINARY_DIR) + "/apps/brassmoor"; }
+inline std::string GameExecutable() {
+    return std::string(BRASSMOOR_BINARY_DIR) + "/apps/brassmoor";
+}
 
 }  // namespace test

@@ -280,7 +280,9 @@ struct SplashCase {
     bool due;
 };
 // Test names and failure messages show the case's name, not its bytes.
-void PrintTo(const SplashCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SplashCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SplashAdTest : public LoginTest, public ::testing::WithParamInterface<SplashCase> {};
 

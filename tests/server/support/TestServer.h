@@ -31,7 +31,9 @@ server::Tuning TestTuning();
 const server::GameData& Game();
 
 // A refusal's code as the envelope carries it.
-constexpr int32_t Code(server::ErrorCode c) { return static_cast<int32_t>(c); }
+constexpr int32_t Code(server::ErrorCode c) {
+    return static_cast<int32_t>(c);
+}
 
 class TestServer {
   public:
