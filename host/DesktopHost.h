@@ -5,15 +5,15 @@
 #include <string>
 #include <string_view>
 
+#include "bridge/NativeHost.h"
 #include "host/AnalyticsLog.h"
 #include "host/DeviceIds.h"
-#include "host/NativeHost.h"
 #include "host/Settings.h"
 #include "host/SystemOpener.h"
 #include "host/ads/HostAds.h"
 #include "host/ads/StandInAdNetwork.h"
-#include "host/cipher/Cipher.h"
 #include "host/share/ShareSheet.h"
+#include "protocol/cipher/Cipher.h"
 
 namespace host {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/BuildSettings.h"
+#include "bridge/BuildSettings.h"
 
 namespace host {
 

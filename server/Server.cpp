@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "client/net/records/CmdEnum.h"
+#include "protocol/records/CmdEnum.h"
 #include "server/bots/BotTowns.h"
 #include "server/http/CommandService.h"
 #include "server/http/Tokens.h"

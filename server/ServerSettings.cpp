@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "client/net/records/RecordJson.h"
+#include "protocol/records/RecordJson.h"
 
 namespace server {
 
@@ -92,16 +92,21 @@ std::optional<ServerSettings> ServerSettings::FromTexts(const std::vector<std::s
     return FromMerged(merged, error);
 }
 
+std::filesystem::path AssetsDir() {
+    // The build puts the tables and the default settings in <build>/assets, one folder above
+    // every executable's own (build/server, build/apps, build/tests, build/bench).
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return "assets";
+    return exe.parent_path().parent_path() / "assets";
+}
+
 std::filesystem::path DefaultSettingsFile() {
-    return std::filesystem::path(BRASSMOOR_ASSETS_SOURCE) / "settings.default.json";
+    return AssetsDir() / "settings.default.json";
 }
 
 std::filesystem::path DefaultTablesDir() {
-    const std::filesystem::path generated =
-        std::filesystem::path(BRASSMOOR_ASSETS_GENERATED) / "Config";
-    std::error_code ec;
-    if (std::filesystem::exists(generated / "build", ec)) return generated;
-    return std::filesystem::path(BRASSMOOR_ASSETS_SOURCE) / "Config";
+    return AssetsDir() / "Config";
 }
 
 }  // namespace server

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "host/cipher/Cipher.h"
+#include "protocol/cipher/Cipher.h"
 #include "server/rules/Tuning.h"
 
 namespace server {
@@ -42,6 +42,9 @@ struct ServerSettings {
 };
 
 // The settings file shipped with the game (assets/settings.default.json).
+// The folder the build writes the server's data into (the tables and the default settings),
+// found beside the running executable; none of the source tree's paths is built into the server.
+std::filesystem::path AssetsDir();
 std::filesystem::path DefaultSettingsFile();
 // Where the tables are: the generated folder when the build made them, else the source folder.
 std::filesystem::path DefaultTablesDir();

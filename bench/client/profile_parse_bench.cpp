@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "client/net/records/PlayerRecords.h"
-#include "client/net/records/RecordText.h"
+#include "protocol/records/PlayerRecords.h"
+#include "protocol/records/RecordText.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "client/config/ConfigManager.h"
-#include "client/config/tables/ConfigTables.h"
 #include "engine/resources/Resources.h"
+#include "protocol/tables/ConfigTables.h"
 
 namespace {
 

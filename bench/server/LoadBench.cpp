@@ -15,8 +15,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "client/net/records/RecordText.h"
-#include "client/net/records/Records.h"
+#include "protocol/records/RecordText.h"
+#include "protocol/records/Records.h"
 #include "server/Server.h"
 #include "server/load/LoadRun.h"
 

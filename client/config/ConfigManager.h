@@ -5,7 +5,7 @@
 
 #include "client/app/core/SingletonInstance.h"
 #include "client/config/GuideConfig.h"
-#include "client/config/tables/ConfigTables.h"
+#include "protocol/tables/ConfigTables.h"
 
 namespace client {
 

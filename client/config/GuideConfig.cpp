@@ -1,6 +1,6 @@
 #include "client/config/GuideConfig.h"
 
-#include "client/net/records/RecordJson.h"
+#include "protocol/records/RecordJson.h"
 
 namespace client {
 

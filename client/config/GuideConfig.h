@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "client/net/records/Record.h"
+#include "protocol/records/Record.h"
 
 namespace client {
 

@@ -11,11 +11,11 @@
 
 #include "client/app/events/EventDispatcher.h"
 #include "client/net/HttpQueue.h"
-#include "client/net/records/CmdEnum.h"
-#include "client/net/records/Envelope.h"
-#include "client/net/records/Forms.h"
-#include "client/net/records/PlayerRecords.h"
-#include "client/net/records/RecordText.h"
+#include "protocol/records/CmdEnum.h"
+#include "protocol/records/Envelope.h"
+#include "protocol/records/Forms.h"
+#include "protocol/records/PlayerRecords.h"
+#include "protocol/records/RecordText.h"
 
 namespace client {
 

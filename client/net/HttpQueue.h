@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "client/app/core/Delegate.h"
-#include "client/net/records/CmdEnum.h"
+#include "protocol/records/CmdEnum.h"
 
 namespace client {
 

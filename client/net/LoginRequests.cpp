@@ -2,9 +2,9 @@
 // the town reload.
 #include "client/app/core/Debug.h"
 #include "client/net/HttpManager.h"
-#include "client/net/records/LoginRecords.h"
 #include "client/platform/HostCallUtil.h"
 #include "client/prefs/PrefsManager.h"
+#include "protocol/records/LoginRecords.h"
 
 namespace client {
 

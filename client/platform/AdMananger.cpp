@@ -2,17 +2,17 @@
 
 #include <string>
 
+#include "bridge/RewardedAdSdk.h"
 #include "client/app/core/Debug.h"
 #include "client/app/core/Timers.h"
 #include "client/app/dialogs/PopMessageUtil.h"
 #include "client/app/modules/ModuleManager.h"
 #include "client/app/sound/SoundManager.h"
 #include "client/app/util/Constant.h"
-#include "client/net/records/PlayerRecords.h"
 #include "client/platform/HostCallUtil.h"
 #include "client/prefs/PrefsManager.h"
 #include "engine/core/Log.h"
-#include "host/ads/RewardedAdSdk.h"
+#include "protocol/records/PlayerRecords.h"
 
 namespace client {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "bridge/BuildSettings.h"
+#include "bridge/NativeHost.h"
 #include "client/app/events/EventDispatcher.h"
 #include "client/platform/AdTypes.h"
 #include "client/platform/ReportEventTypes.h"
-#include "host/BuildSettings.h"
-#include "host/NativeHost.h"
 
 namespace client {
 

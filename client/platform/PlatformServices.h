@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "host/BuildSettings.h"
+#include "bridge/BuildSettings.h"
 
 namespace host {
 class NativeHost;

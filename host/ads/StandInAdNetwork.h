@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "bridge/RewardedAdSdk.h"
 #include "host/Settings.h"
-#include "host/ads/RewardedAdSdk.h"
 #include "host/overlay/Overlay.h"
 
 namespace host {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "client/net/records/Records.h"
+#include "protocol/records/Records.h"
 #include "server/commands/CommandContext.h"
 #include "server/rules/Progression.h"
 #include "server/rules/Refusal.h"

@@ -12,9 +12,9 @@
 #include <unordered_map>
 #include <variant>
 
-#include "client/net/records/CmdEnum.h"
-#include "client/net/records/Envelope.h"
-#include "client/net/records/RecordText.h"
+#include "protocol/records/CmdEnum.h"
+#include "protocol/records/Envelope.h"
+#include "protocol/records/RecordText.h"
 #include "server/commands/CommandContext.h"
 #include "server/rules/Refusal.h"
 

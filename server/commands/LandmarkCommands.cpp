@@ -1,6 +1,6 @@
 // The landmarks: the income-doubling academy and the land-upgrade challenge.
 
-#include "client/config/tables/LandmarkConfig.h"
+#include "protocol/tables/LandmarkConfig.h"
 #include "server/commands/CommandHelpers.h"
 #include "server/commands/CommandTable.h"
 #include "server/commands/Views.h"

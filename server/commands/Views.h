@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "client/net/records/Records.h"
+#include "protocol/records/Records.h"
 #include "server/model/PlayerState.h"
 #include "server/rules/GameData.h"
 #include "server/rules/Tasks.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "client/net/records/CmdEnum.h"
-#include "host/cipher/Cipher.h"
+#include "protocol/cipher/Cipher.h"
+#include "protocol/records/CmdEnum.h"
 #include "server/Clock.h"
 #include "server/commands/CommandTable.h"
 #include "server/rules/GameData.h"

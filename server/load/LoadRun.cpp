@@ -9,8 +9,8 @@
 #include <optional>
 #include <thread>
 
-#include "client/net/records/RecordText.h"
-#include "client/net/records/Records.h"
+#include "protocol/records/RecordText.h"
+#include "protocol/records/Records.h"
 #include "server/rules/GameData.h"
 #include "server/rules/Refusal.h"
 #include "server/storage/SqliteStorage.h"

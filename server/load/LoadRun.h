@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "host/cipher/Cipher.h"
+#include "protocol/cipher/Cipher.h"
 
 namespace server {
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "client/config/tables/GiftRainConfig.h"
+#include "protocol/tables/GiftRainConfig.h"
 #include "server/model/PlayerState.h"
 #include "server/rules/GameData.h"
 #include "server/rules/Random.h"

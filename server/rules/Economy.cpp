@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "client/config/tables/GiftRainConfig.h"
-#include "client/config/tables/LandmarkConfig.h"
+#include "protocol/tables/GiftRainConfig.h"
+#include "protocol/tables/LandmarkConfig.h"
 
 namespace server {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "client/config/tables/ConfigTables.h"
+#include "protocol/tables/ConfigTables.h"
 #include "server/model/PlayerState.h"
 #include "server/rules/Tuning.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "client/config/tables/LandmarkConfig.h"
+#include "protocol/tables/LandmarkConfig.h"
 #include "server/Clock.h"
 #include "server/rules/Counters.h"
 #include "server/rules/Economy.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "client/config/tables/LandmarkConfig.h"
+#include "protocol/tables/LandmarkConfig.h"
 #include "server/Clock.h"
 #include "server/rules/Boxes.h"
 #include "server/rules/Economy.h"

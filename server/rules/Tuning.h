@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "client/net/records/Record.h"
+#include "protocol/records/Record.h"
 
 namespace server {
 

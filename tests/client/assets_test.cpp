@@ -20,12 +20,12 @@
 
 #include "client/app/sound/SoundName.h"
 #include "client/app/util/Constant.h"
-#include "client/config/tables/ConfigTables.h"
 #include "engine/core/Node.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "protocol/tables/ConfigTables.h"
 
 namespace {
 

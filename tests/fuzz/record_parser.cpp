@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "client/net/records/RecordList.h"
-#include "client/net/records/RecordText.h"
+#include "protocol/records/RecordList.h"
+#include "protocol/records/RecordText.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "client/config/tables/ConfigTables.h"
+#include "protocol/tables/ConfigTables.h"
 
 namespace {
 

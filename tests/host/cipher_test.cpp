@@ -1,4 +1,4 @@
-#include "host/cipher/Cipher.h"
+#include "protocol/cipher/Cipher.h"
 
 #include <gtest/gtest.h>
 

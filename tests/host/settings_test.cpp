@@ -10,7 +10,7 @@
 
 #include "host/DataDirectory.h"
 #include "host/ads/StandInAdNetwork.h"
-#include "host/cipher/Cipher.h"
+#include "protocol/cipher/Cipher.h"
 
 namespace host {
 namespace {

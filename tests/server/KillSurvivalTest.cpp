@@ -16,8 +16,8 @@
 #include <sstream>
 #include <thread>
 
-#include "client/net/records/RecordText.h"
-#include "client/net/records/Records.h"
+#include "protocol/records/RecordText.h"
+#include "protocol/records/Records.h"
 #include "server/ServerSettings.h"
 #include "server/load/LoadRun.h"
 #include "support/cipher_vector.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "client/config/tables/LandmarkConfig.h"
+#include "protocol/tables/LandmarkConfig.h"
 #include "server/ServerSettings.h"
 #include "server/rules/GameData.h"
 #include "server/rules/Refusal.h"

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "client/config/tables/LandmarkConfig.h"
+#include "protocol/tables/LandmarkConfig.h"
 #include "server/ServerSettings.h"
 #include "server/commands/NewTown.h"
 #include "server/rules/Board.h"

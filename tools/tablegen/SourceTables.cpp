@@ -8,7 +8,7 @@
 #include <tuple>
 #include <type_traits>
 
-#include "client/config/tables/TableCodec.h"
+#include "protocol/tables/TableCodec.h"
 #include "tools/tablegen/CsvDocument.h"
 
 namespace tablegen {

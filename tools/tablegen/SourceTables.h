@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "client/config/tables/ConfigTables.h"
+#include "protocol/tables/ConfigTables.h"
 
 namespace tablegen {
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "client/config/tables/ConfigTables.h"
-#include "client/config/tables/TableCodec.h"
+#include "protocol/tables/ConfigTables.h"
+#include "protocol/tables/TableCodec.h"
 #include "tools/tablegen/SourceTables.h"
 #include "tools/tablegen/TableChecks.h"
 

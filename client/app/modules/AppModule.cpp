@@ -3,11 +3,11 @@
 #include "client/app/Main.h"
 #include "client/app/events/BaseEvent.h"
 #include "client/app/modules/ModuleManager.h"
-#include "client/net/records/Envelope.h"
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/tween/TweenService.h"
+#include "protocol/records/Envelope.h"
 
 namespace client {
 

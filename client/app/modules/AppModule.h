@@ -5,8 +5,8 @@
 #include "client/app/events/Payload.h"
 #include "client/app/modules/IAppModule.h"
 #include "client/app/modules/ModuleType.h"
-#include "client/net/records/CmdEnum.h"
 #include "engine/core/Component.h"
+#include "protocol/records/CmdEnum.h"
 
 namespace engine {
 class Node;

@@ -7,7 +7,7 @@
 #include "client/app/modules/AppModule.h"
 #include "client/app/modules/CommonAppModule.h"
 #include "client/app/modules/ModuleManager.h"
-#include "client/net/records/Envelope.h"
+#include "protocol/records/Envelope.h"
 
 namespace client::test {
 namespace {

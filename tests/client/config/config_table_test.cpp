@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "client/config/tables/ConfigTables.h"
+#include "protocol/tables/ConfigTables.h"
 #include "tests/client/config/table_bytes.h"
 
 namespace {

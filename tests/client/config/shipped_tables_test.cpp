@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "client/config/GuideConfig.h"
-#include "client/config/tables/ConfigTables.h"
+#include "protocol/tables/ConfigTables.h"
 
 namespace {
 

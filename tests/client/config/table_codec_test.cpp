@@ -5,8 +5,8 @@
 #include <array>
 #include <string>
 
-#include "client/config/tables/ConfigTables.h"
-#include "client/config/tables/TableCodec.h"
+#include "protocol/tables/ConfigTables.h"
+#include "protocol/tables/TableCodec.h"
 #include "tests/client/config/table_bytes.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "client/config/tables/ConfigTables.h"
+#include "protocol/tables/ConfigTables.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "bridge/NativeHost.h"
 #include "client/app/events/BaseEvent.h"
 #include "client/app/events/EventDispatcher.h"
 #include "client/app/events/GamesManager.h"
@@ -17,7 +18,6 @@
 #include "client/platform/HostCallUtil.h"
 #include "client/prefs/PrefsManager.h"
 #include "engine/net/HttpClient.h"
-#include "host/NativeHost.h"
 #include "tests/client/app/ShellFixture.h"
 #include "tests/support/StubServer.h"
 

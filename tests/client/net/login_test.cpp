@@ -13,12 +13,12 @@
 
 #include "client/app/dialogs/PopMessageUtil.h"
 #include "client/net/login/LoginPanel.h"
-#include "client/net/records/Records.h"
 #include "client/platform/AdMananger.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "protocol/records/Records.h"
 #include "tests/client/net/NetFixture.h"
 
 namespace client::test {

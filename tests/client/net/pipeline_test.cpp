@@ -10,11 +10,11 @@
 #include "client/app/events/GamesManager.h"
 #include "client/app/modules/AppModule.h"
 #include "client/app/util/Constant.h"
-#include "client/net/records/Records.h"
 #include "engine/core/Node.h"
 #include "engine/time/DeviceClock.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "protocol/records/Records.h"
 #include "tests/client/net/NetFixture.h"
 #include "tests/engine/support/LogCapture.h"
 

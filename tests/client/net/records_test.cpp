@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "client/net/records/RecordJson.h"
-#include "client/net/records/RecordList.h"
-#include "client/net/records/RecordText.h"
+#include "protocol/records/RecordJson.h"
+#include "protocol/records/RecordList.h"
+#include "protocol/records/RecordText.h"
 
 namespace {
 

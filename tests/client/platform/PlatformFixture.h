@@ -4,18 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "bridge/NativeHost.h"
 #include "client/app/ShellFixture.h"
 #include "client/app/events/BaseEvent.h"
 #include "client/app/events/EventDispatcher.h"
 #include "client/app/sound/SoundManager.h"
-#include "client/net/records/PlayerRecords.h"
 #include "client/platform/AdMananger.h"
 #include "client/platform/HostCallUtil.h"
 #include "client/platform/PlatformServices.h"
-#include "host/NativeHost.h"
-#include "host/RecordingHost.h"
 #include "host/Settings.h"
 #include "host/ads/StandInAdNetwork.h"
+#include "protocol/records/PlayerRecords.h"
+#include "tests/support/RecordingHost.h"
 
 namespace client::test {
 

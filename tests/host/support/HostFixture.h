@@ -12,13 +12,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bridge/NativeHost.h"
 #include "engine/app/App.h"
 #include "engine/app/Platform.h"
 #include "engine/core/Node.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "host/NativeHost.h"
 #include "host/Settings.h"
 
 namespace host::test {

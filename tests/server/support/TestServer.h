@@ -12,9 +12,9 @@
 #include <memory>
 #include <string>
 
-#include "client/net/records/RecordText.h"
-#include "client/net/records/Records.h"
-#include "host/cipher/Cipher.h"
+#include "protocol/cipher/Cipher.h"
+#include "protocol/records/RecordText.h"
+#include "protocol/records/Records.h"
 #include "server/Clock.h"
 #include "server/Server.h"
 #include "server/model/PlayerState.h"

@@ -1,7 +1,7 @@
-#include "client/net/records/RecordText.h"
+#include "protocol/records/RecordText.h"
 
-#include "client/net/records/RecordJson.h"
-#include "client/net/records/RecordList.h"
+#include "protocol/records/RecordJson.h"
+#include "protocol/records/RecordList.h"
 
 namespace net {
 

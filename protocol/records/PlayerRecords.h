@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "client/net/records/Envelope.h"
-#include "client/net/records/Record.h"
+#include "protocol/records/Envelope.h"
+#include "protocol/records/Record.h"
 
 namespace net {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "client/net/records/Record.h"
+#include "protocol/records/Record.h"
 
 namespace config {
 

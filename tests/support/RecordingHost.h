@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/NativeHost.h"
+#include "bridge/NativeHost.h"
 
 namespace host {
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "client/config/tables/BuildConfig.h"
-#include "client/config/tables/ConfigTable.h"
-#include "client/config/tables/GiftRainConfig.h"
-#include "client/config/tables/LandConfig.h"
-#include "client/config/tables/LandType.h"
-#include "client/config/tables/LandmarkConfig.h"
+#include "protocol/tables/BuildConfig.h"
+#include "protocol/tables/ConfigTable.h"
+#include "protocol/tables/GiftRainConfig.h"
+#include "protocol/tables/LandConfig.h"
+#include "protocol/tables/LandType.h"
+#include "protocol/tables/LandmarkConfig.h"
 
 namespace config {
 

@@ -1,4 +1,4 @@
-#include "client/config/tables/ConfigTables.h"
+#include "protocol/tables/ConfigTables.h"
 
 #include <fstream>
 #include <system_error>

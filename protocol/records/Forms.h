@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "client/net/records/Envelope.h"
-#include "client/net/records/Record.h"
+#include "protocol/records/Envelope.h"
+#include "protocol/records/Record.h"
 
 namespace net {
 

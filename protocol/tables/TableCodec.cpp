@@ -1,4 +1,4 @@
-#include "client/config/tables/TableCodec.h"
+#include "protocol/tables/TableCodec.h"
 
 #include <charconv>
 #include <cmath>

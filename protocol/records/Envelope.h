@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "client/net/records/CmdEnum.h"
-#include "client/net/records/Record.h"
+#include "protocol/records/CmdEnum.h"
+#include "protocol/records/Record.h"
 
 namespace net {
 

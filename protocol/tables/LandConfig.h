@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "client/config/tables/LandType.h"
-#include "client/net/records/Record.h"
+#include "protocol/records/Record.h"
+#include "protocol/tables/LandType.h"
 
 namespace config {
 

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "client/config/tables/TableCodec.h"
+#include "protocol/tables/TableCodec.h"
 
 namespace config {
 

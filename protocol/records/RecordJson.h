@@ -19,9 +19,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "client/net/records/Record.h"
-#include "client/net/records/RecordList.h"
-#include "client/net/records/RecordText.h"
+#include "protocol/records/Record.h"
+#include "protocol/records/RecordList.h"
+#include "protocol/records/RecordText.h"
 
 namespace net {
 

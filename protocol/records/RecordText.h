@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "client/net/records/Record.h"
+#include "protocol/records/Record.h"
 
 namespace net {
 

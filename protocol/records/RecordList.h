@@ -5,7 +5,7 @@
 // check every record at once. A new record goes here too. Aliases that name a type already listed
 // (ReceiveWatchIntAdReward, OnlineBuildBox, ReceiveSlotReward) are left out.
 
-#include "client/net/records/Records.h"
+#include "protocol/records/Records.h"
 
 // clang-format off
 #define BRASSMOOR_EVERY_FORM(X)                                                                   \

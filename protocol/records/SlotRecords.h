@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "client/net/records/Envelope.h"
-#include "client/net/records/PlayerRecords.h"
-#include "client/net/records/Record.h"
-#include "client/net/records/SocialRecords.h"
-#include "client/net/records/TownRecords.h"
+#include "protocol/records/Envelope.h"
+#include "protocol/records/PlayerRecords.h"
+#include "protocol/records/Record.h"
+#include "protocol/records/SocialRecords.h"
+#include "protocol/records/TownRecords.h"
 
 namespace net {
 

@@ -17,7 +17,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "client/net/records/Record.h"
+#include "protocol/records/Record.h"
 
 namespace config {
 

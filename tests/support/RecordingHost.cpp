@@ -1,4 +1,4 @@
-#include "host/RecordingHost.h"
+#include "tests/support/RecordingHost.h"
 
 #include <algorithm>
 #include <utility>

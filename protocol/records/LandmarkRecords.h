@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "client/net/records/Envelope.h"
-#include "client/net/records/PlayerRecords.h"
-#include "client/net/records/Record.h"
+#include "protocol/records/Envelope.h"
+#include "protocol/records/PlayerRecords.h"
+#include "protocol/records/Record.h"
 
 namespace net {
 

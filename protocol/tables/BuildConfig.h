@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "client/net/records/Record.h"
+#include "protocol/records/Record.h"
 
 namespace config {
 
