@@ -193,6 +193,8 @@ TEST_F(HostAdsTest, AnInterstitialClosesAfterItsCountdown) {
     ASSERT_TRUE(ads_->Show("CloseNewBuildPanel", "game_int"));
     Frames();
     ASSERT_TRUE(Shown("HostAdOverlay"));
+    // Shown means loaded, and the game hears so at once, not when the ad closes.
+    EXPECT_EQ(Take(), std::vector<std::string>{"OnAdLoadSuccessCallback(CloseNewBuildPanel)"});
     EXPECT_EQ(TextAt("HostAdOverlay/countdownText"), "2");
     EXPECT_FALSE(Shown("HostAdOverlay/closeBtn"));
     // A second full-screen ad while one shows is not shown.
@@ -231,7 +233,8 @@ TEST_F(HostAdsTest, ModesPreloadsAndBadRequests) {
     Start(AdsMode::Instant);
     ads_->Show("Splash", "splash_int");
     Frames();
-    EXPECT_EQ(Take(), std::vector<std::string>{"OnAdCallback(Splash,1)"});
+    EXPECT_EQ(Take(), (std::vector<std::string>{"OnAdLoadSuccessCallback(Splash)",
+                                                "OnAdCallback(Splash,1)"}));
 
     Start();
     ads_->Preload("BuildMultipleMerge", "game_int");
