@@ -208,6 +208,19 @@ TEST_F(HostAdsTest, AnInterstitialClosesAfterItsCountdown) {
     EXPECT_FALSE(Shown("HostAdOverlay"));
 }
 
+TEST_F(HostAdsTest, AStartUpAdSaysItHasLoadedAsSoonAsItShows) {
+    Start();
+    ASSERT_TRUE(ads_->Show("Splash", "splash_int"));
+    Frames();
+    ASSERT_TRUE(Shown("HostAdOverlay"));
+    // The game may enter the town under the ad now instead of waiting out its load time-out.
+    EXPECT_EQ(Take(), std::vector<std::string>{"OnAdLoadSuccessCallback(Splash)"});
+    Advance(2.1);
+    ASSERT_TRUE(Tap("HostAdOverlay/closeBtn"));
+    Frames();
+    EXPECT_EQ(Take(), std::vector<std::string>{"OnAdCallback(Splash,1)"});
+}
+
 TEST_F(HostAdsTest, TheNativeAdStaysUntilHidden) {
     Start();
     ads_->Show("SlotResultNative", "result_native");
