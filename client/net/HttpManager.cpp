@@ -152,6 +152,10 @@ void HttpManager::Send(CmdEnum type, std::nullptr_t, ResultHandler onResult) {
     Send(type, static_cast<net::SendForm*>(nullptr), onResult);
 }
 
+void HttpManager::Send(CmdEnum type, std::nullptr_t, ResultHandler onResult, bool isShowLoading) {
+    Send(type, static_cast<net::SendForm*>(nullptr), onResult, isShowLoading);
+}
+
 bool HttpManager::TableShowsBusy(CmdEnum type) {
     const net::CmdInfo* info = net::FindCmd(type);
     return info != nullptr && info->busy == net::BusyIndicator::Yes;

@@ -69,6 +69,7 @@ class HttpManager : public EventDispatcher {
     // `isShowLoading` is a broken contract and is logged.
     template <typename Form>
     void Send(net::CmdEnum type, Form* form, ResultHandler onResult, bool isShowLoading);
+    void Send(net::CmdEnum type, std::nullptr_t, ResultHandler onResult, bool isShowLoading);
 
     // --- login and game start --------------------------------------------------------------
     void ReqGuestLogin();

@@ -313,6 +313,28 @@ TEST_F(PipelineTest, TheBusyIndicatorStaysUpUntilTheLastBusyCommandEnds) {
     EXPECT_FALSE(BusyShown());
 }
 
+TEST_F(PipelineTest, TheCommandTableDecidesTheMethodAndTheBusyIndicator) {
+    engine::test::LogCapture log;
+    // Only a command whose table entry leaves the choice to the caller takes it.
+    Http().Send(CmdEnum::SLOT_CONFIG, nullptr, handler.Bind(), false);
+    EXPECT_FALSE(BusyShown());
+    Http().Send(CmdEnum::SLOT_CONFIG, nullptr, handler.Bind(), true);
+    EXPECT_EQ(Http().CurrentShowType(), CmdEnum::SLOT_CONFIG);
+    EXPECT_TRUE(BusyShown());
+    // Any other command keeps the table's choice, and the wrong argument is logged.
+    Http().Send(CmdEnum::SELECT_GENDER, &gender, handler.Bind(), false);
+    EXPECT_EQ(Http().CurrentShowType(), CmdEnum::SELECT_GENDER) << "the table says busy";
+    EXPECT_EQ(log.Count({"/update/gender", "busy indicator from the command table"}), 1u);
+    Http().Send(CmdEnum::PROFILE, nullptr, handler.Bind());
+    EXPECT_EQ(Http().CurrentShowType(), CmdEnum::SELECT_GENDER) << "the profile is not busy";
+
+    ASSERT_TRUE(RunUntil([&] { return stub_->RequestCount() == 4 && Http().QueueSize() == 0; }));
+    std::vector<std::string> methods;
+    for (const testsupport::StubRequest& r : stub_->Requests()) methods.push_back(r.method);
+    EXPECT_EQ(methods, (std::vector<std::string>{"GET", "GET", "POST", "GET"}));
+    EXPECT_FALSE(BusyShown());
+}
+
 TEST_F(PipelineTest, ATransportFailureStartsTheQueuedCommandExactlyOnce) {
     stub_->Queue("/game/buy/build", StubAnswer::Status(500));
     stub_->On("/update/gender", StubAnswer::Json(R"({"code":0,"data":{"success":1}})"));
