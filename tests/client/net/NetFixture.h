@@ -148,7 +148,7 @@ class NetFixture : public ShellFixture {
         HttpManager::Instance().GetLinks() = {};
         ShellFixture::TearDown();
         HostCallUtil::Instance().SetHost(nullptr);
-        GamesManager::Instance().IsOpenLog = false;
+        GamesManager::Instance().SetIsOpenLog(false);
     }
 
     HttpManager& Http() { return HttpManager::Instance(); }
