@@ -97,8 +97,7 @@ TEST(DebugFlagTest, TheHostsDebugFlagIsCopiedAtStart) {
     GamesManager::Instance().SetIsOpenLog(false);
     Debug::Log("still {}", 4);
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"loud 3", "still 4"}));
-    engine::Log::SetDebug(false);
-    ModuleManager::Instance().Setup();
+    ResetProcessState();
 }
 
 }  // namespace
