@@ -157,6 +157,7 @@ void Main::Start() {
     DisplayCoinRainEffect(false);
     // Multi-touch: the engine reports a single pointer, so there is nothing to switch off.
     isDebug_ = services_.hostIsDebug ? services_.hostIsDebug() : engine::Log::Debug();
+    if (isDebug_) engine::Log::SetDebug(true);  // the debug lines of a debug run
     if (services_.startCrashReporter) services_.startCrashReporter();
 
     PopMessageUtil::Instance().Setup();
@@ -176,9 +177,7 @@ void Main::Update(float dt) {
     playTime_ += dt;
 
     // Callbacks queued for this frame run once; any queued while they run wait for the next.
-    nextFrameCall_.MoveEntriesTo(nextFrameRunning_);
-    for (const Callback& cb : nextFrameRunning_) cb();
-    nextFrameRunning_.clear();
+    nextFrameCall_.InvokeOnce();
 
     updateFrameList_.Invoke();
     KeepCoinRainFalling();
