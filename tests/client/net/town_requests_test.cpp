@@ -412,8 +412,8 @@ TEST_F(TownRequestsTest, TheEnergyCountdownTicksOnThePlayClockAndAsksForEnergyAt
             main_->OnApplicationFocus(true);
         }
         Advance(1.0);
-        ASSERT_TRUE(RunUntilIdle());
         EXPECT_EQ(events.lines, c.events);
+        ASSERT_TRUE(RunUntilIdle());  // runs no frame unless SLOT_CONFIG was queued
         EXPECT_EQ(stub_->RequestCount() - sent, c.asks ? 1u : 0u);
         if (c.asks) {
             EXPECT_EQ(stub_->Paths().back(), "/slot/config");
@@ -431,7 +431,8 @@ TEST_F(TownRequestsTest, EnteringTheGameFromTheLoginBuildsTheTown) {
     stub_->On("/user/guest/login",
               StubAnswer::Json(R"({"code":0,"data":{"token":"tok-7","user_id":7}})"));
     stub_->On("/user/profile", StubAnswer::Json(Answer(profile)));
-    // The login panel the start opened, on a device without a stored login.
+    // The login panel as the start opens it, on a device without a stored login.
+    Modules().Show(ModuleType::LoginPanel);
     AppModule* login = Modules().GetModule(ModuleType::LoginPanel);
     ASSERT_NE(login, nullptr);
     login->GetNode()->Find("login/guestLoginBtn")->GetComponent<engine::Button>()->Click();

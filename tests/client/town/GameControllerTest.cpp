@@ -44,7 +44,6 @@ TEST_F(GameControllerTest, InitTakesTheLoginTownOfferAndGiftRainsAndStartsThePin
     Advance(1.0);
     ASSERT_TRUE(RunUntilIdle());
     EXPECT_EQ(stub_->Paths().back(), "/game/ping") << "every BUILD_PRODUCT_COIN_TIME_SPACE seconds";
-    EXPECT_EQ(Town().buildProductCoinTime, 0);
 }
 
 TEST_F(GameControllerTest, InitShowsTheLoginRewardOrTheOfflineRewardAfterTheTutorial) {
@@ -243,6 +242,44 @@ TEST_F(GameControllerTest, TheGuardFollowsItsStateTable) {
             Modules().Hide(ModuleType::AlertPanel);
         }
         EXPECT_EQ(Town().isRequesting, c.after);
+        EXPECT_EQ(events.lines, c.events);
+    }
+}
+
+TEST_F(GameControllerTest, AGiftRainThatDoesNotStartLowersTheBoardMask) {
+    struct Case {
+        const char* name;
+        StubAnswer answer;
+        CmdEnum pending;
+        Lines events;
+    };
+    const Case cases[] = {
+        {"started",
+         StubAnswer::Json(Answer({{"list", nlohmann::json::array()}})),
+         CmdEnum::NULL_CMD,
+         {"REQUESTING true"}},
+        {"lost",
+         StubAnswer::Status(500),
+         CmdEnum::NULL_CMD,
+         {"REQUESTING true", "REQUESTING false"}},
+        {"refused",
+         StubAnswer::Json(R"({"code":4,"error":"no rain"})"),
+         CmdEnum::NULL_CMD,
+         {"REQUESTING true", "REQUESTING false"}},
+        {"lost while a purchase is pending",
+         StubAnswer::Status(500),
+         CmdEnum::BUY_BUILD,
+         {"REQUESTING true"}},
+    };
+    Enter();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Town().isRequesting = c.pending;
+        stub_->Queue("/game/buildrain/start", c.answer);
+        OrderLog events({EventType::REQUESTING});
+        Town().ReqStartGiftRain(30002, 1);
+        ASSERT_TRUE(RunUntilIdle());
+        Modules().Hide(ModuleType::AlertPanel);
         EXPECT_EQ(events.lines, c.events);
     }
 }

@@ -78,6 +78,8 @@ class TownFixture : public NetFixture {
             WriteAsset("UI/" + std::string(EnumName(t)) + ".json", kPlainTemplate);
         Start();
         for (ModuleType t : kPanels) Modules().RegisterPanel<TownPlainPanel>(t);
+        // The login panel the start opened would enter the town on every profile loaded here.
+        Modules().Hide(ModuleType::LoginPanel);
         ConnectTown();
         Town().Reset();
         SlotController::Instance().Reset();
