@@ -7,6 +7,7 @@
 #include "client/app/events/GamesManager.h"
 #include "client/app/util/CommonUtil.h"
 #include "client/config/ConfigManager.h"
+#include "client/net/HttpManager.h"
 #include "client/platform/AdMananger.h"
 #include "client/platform/HostCallUtil.h"
 #include "client/town/BoardPayload.h"
@@ -242,7 +243,7 @@ void BuildBaseRect::OnCheckPreUnlock(const BaseEvent&) {
 
 void BuildBaseRect::OnAdDisplaySuccess(const BaseEvent& e) {
     if (e.EventObj().AsText() != kUnlockLandAd || !LockButtonShown() || config == nullptr) return;
-    GameController::Instance().ReqOpenLand(config->index);
+    HttpManager::Instance().ReqOpenLand(config->index);
 }
 
 }  // namespace client

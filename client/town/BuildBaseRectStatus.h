@@ -29,9 +29,4 @@ constexpr BuildBaseRectStatus ToCellStatus(int32_t buildID) {
     return static_cast<BuildBaseRectStatus>(buildID);
 }
 
-// The board's size: four lines of five cells.
-inline constexpr int32_t BUILD_BASE_RECT_COUNT = 20;
-inline constexpr int32_t kCellsPerLine = 5;
-inline constexpr int32_t kLineCount = BUILD_BASE_RECT_COUNT / kCellsPerLine;
-
 }  // namespace client

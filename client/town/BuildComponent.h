@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "client/town/BuildStatus.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Node.h"
@@ -23,9 +24,6 @@ namespace client {
 
 class BaseEvent;
 class BuildCompose;
-
-// What visitors did to a building: nothing, stolen from, robbed.
-enum class BuildStatus : int32_t { NORMAL = 0, STEAL = 1, ROB = 2 };
 
 // A building or an unopened build box on the board, drawn in the line group of its cell. It
 // shows its picture and level, reacts while any building is dragged (equal buildings light up,
