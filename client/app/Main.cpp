@@ -1,5 +1,6 @@
 #include "client/app/Main.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -175,9 +176,7 @@ void Main::Update(float dt) {
     playTime_ += dt;
 
     // Callbacks queued for this frame run once; any queued while they run wait for the next.
-    nextFrameCall_.MoveEntriesTo(nextFrameRunning_);
-    for (const Callback& cb : nextFrameRunning_) cb();
-    nextFrameRunning_.clear();
+    nextFrameCall_.InvokeOnce();
 
     updateFrameList_.Invoke();
     KeepCoinRainFalling();
@@ -217,18 +216,23 @@ void Main::OnApplicationFocus(bool hasFocus) {
     if (!offlineTime) return;
     if (!hasFocus) {
         applicationPauseTime_ = CommonUtil::GetTimeStamp();
+        playTimeAtPause_ = playTime_;
         return;
     }
     if (applicationPauseTime_ <= 0) return;
-    const int64_t away = CommonUtil::GetTimeStamp() - applicationPauseTime_;
+    // A clock set back while away gives no time away, never a negative one.
+    const int64_t away = std::max<int64_t>(0, CommonUtil::GetTimeStamp() - applicationPauseTime_);
     if (static_cast<float>(away) >= static_cast<float>(*offlineTime) && services_.reqOfflineCoin)
         services_.reqOfflineCoin();
     applicationPauseTime_ = 0;
-    playTime_ += static_cast<float>(away);
+    // Frames may have kept running while away (a desktop window out of focus), or stopped (a
+    // phone in the background, a stalled process): add only the part they did not count.
+    const double counted = playTime_ - playTimeAtPause_;
+    playTime_ += std::max(0.0, static_cast<double>(away) - counted);
 }
 
 void Main::OnApplicationQuit() {
-    const float ms = playTime_ * 1000.0f;
+    const float ms = static_cast<float>(playTime_ * 1000);
     Debug::Log("tm_use_time>>>{}", static_cast<int64_t>(ms));
     Report({AnalyticsReport::Category::Application, "tm_use_time", "value", ms});
 }
@@ -236,7 +240,8 @@ void Main::OnApplicationQuit() {
 void Main::OnEnterGameReport(std::string_view) {
     Report({AnalyticsReport::Category::Application, "tm_appstart", "general", std::nullopt});
     Report({AnalyticsReport::Category::Application, "tm_active", "general", std::nullopt});
-    Report({AnalyticsReport::Category::AppLaunch, "tm_load_time", "value", playTime_ * 1000.0f});
+    Report({AnalyticsReport::Category::AppLaunch, "tm_load_time", "value",
+            static_cast<float>(playTime_ * 1000)});
 }
 
 void Main::OnAdCallback(std::string_view parms) {

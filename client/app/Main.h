@@ -36,7 +36,8 @@ class Main : public engine::Behaviour {
     AppServices& Services() { return services_; }
     const AppServices& Services() const { return services_; }
 
-    // Frame lists. A null callback is ignored; removing takes out the last equal entry.
+    // Frame lists. A null callback is ignored; removing takes out the last equal entry. One
+    // removed during the frame before its turn is not called (CallbackList).
     void RunInUpdate(Callback cb) { updateFrameList_.Add(cb); }
     void CancelRunInUpdate(Callback cb) { updateFrameList_.Remove(cb); }
     void RunInLateUpdate(Callback cb) { lateUpdateList_.Add(cb); }
@@ -44,8 +45,9 @@ class Main : public engine::Behaviour {
     void RunInNextFrame(Callback cb) { nextFrameCall_.Add(cb); }
     void CancelInNextFrame(Callback cb) { nextFrameCall_.Remove(cb); }
 
-    // Seconds since start, including time spent in the background.
-    float PlayTime() const { return playTime_; }
+    // Seconds since start, including time spent in the background; each second counts once,
+    // whether frames ran while the application was away or not.
+    double PlayTime() const { return playTime_; }
     bool IsDebug() const { return isDebug_; }
     engine::Node* UILayer() const { return uiLayer_; }
     // The flying-object template ("BezierCurveMoveObject"), hidden.
@@ -81,12 +83,13 @@ class Main : public engine::Behaviour {
     void KeepCoinRainFalling();
 
     CallbackList<void()> nextFrameCall_;
-    std::vector<Callback> nextFrameRunning_;  // reused every frame
     CallbackList<void()> updateFrameList_;
     CallbackList<void()> lateUpdateList_;
     int32_t exitClickCount_ = 0;
     int64_t applicationPauseTime_ = 0;
-    float playTime_ = 0;
+    // Double: a float total stops moving by a frame's 1/60 s after about a week of play.
+    double playTime_ = 0;
+    double playTimeAtPause_ = 0;  // playTime_ when the focus was lost
     bool isDebug_ = false;
     bool started_ = false;
     engine::Node* uiLayer_ = nullptr;

@@ -12,6 +12,7 @@
 #include "engine/app/App.h"
 #include "engine/app/Platform.h"
 #include "engine/app/Renderer.h"
+#include "engine/automation/NodePath.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -55,6 +56,28 @@ bool ParseNumber(std::string_view text, double* out) {
     return ec == std::errc() && end == text.data() + text.size() && std::isfinite(*out);
 }
 
+// A point in UI units; the bound keeps it a finite float far outside any screen.
+bool ParsePoint(std::string_view x, std::string_view y, Vec2* out) {
+    double px = 0;
+    double py = 0;
+    constexpr double kFar = 1e6;
+    if (!ParseNumber(x, &px) || !ParseNumber(y, &py)) return false;
+    if (std::fabs(px) > kFar || std::fabs(py) > kFar) return false;
+    *out = {static_cast<float>(px), static_cast<float>(py)};
+    return true;
+}
+
+constexpr int kDefaultSteps = 10;
+constexpr const char* kStepsError = "STEPS must be a whole number from 1 to 10000";
+
+bool ParseSteps(std::string_view text, int* out) {
+    double steps = 0;
+    if (!ParseNumber(text, &steps) || steps < 1 || steps > 10000 || steps != std::floor(steps))
+        return false;
+    *out = static_cast<int>(steps);
+    return true;
+}
+
 // The opacity of the node's own picture or text (1 without either). Canvas groups, the node's own
 // included, are counted separately by CanvasGroup::EffectiveAlpha.
 float GraphicAlpha(const Node& n) {
@@ -63,10 +86,11 @@ float GraphicAlpha(const Node& n) {
     return 1;
 }
 
-Json NodeJson(const Node& n, bool withChildren) {
+// `path` is the node's own path, passed down by a dump so that it is not walked up again.
+Json NodeJson(const Node& n, const std::string& path, bool withChildren) {
     Json j = Json::object();
     j["name"] = n.Name();
-    j["path"] = n.Path();
+    j["path"] = path;
     j["active"] = n.ActiveInHierarchy();
     const Vec2 wp = n.WorldPosition();
     j["position"] = {n.Position().x, n.Position().y};
@@ -79,7 +103,11 @@ Json NodeJson(const Node& n, bool withChildren) {
     if (const auto* b = n.GetComponent<Button>()) j["interactable"] = b->IsInteractable();
     if (withChildren) {
         Json kids = Json::array();
-        for (size_t i = 0; i < n.ChildCount(); ++i) kids.push_back(NodeJson(*n.Child(i), true));
+        for (size_t i = 0; i < n.ChildCount(); ++i) {
+            const Node& child = *n.Child(i);
+            const std::string part = PathPart(child);
+            kids.push_back(NodeJson(child, path.empty() ? part : path + "/" + part, true));
+        }
         j["children"] = std::move(kids);
     }
     return j;
@@ -92,8 +120,12 @@ Vec2 Centre(const Node& n) {
 
 }  // namespace
 
+Node* Driver::Find(std::string_view path) const {
+    return FindByPath(app_.Root(), path);
+}
+
 Node* Driver::FindActive(std::string_view path) const {
-    Node* n = app_.Root().Find(path);
+    Node* n = Find(path);
     return n != nullptr && n->ActiveInHierarchy() ? n : nullptr;
 }
 
@@ -117,14 +149,29 @@ std::string Driver::Wait(std::string_view path, double seconds, bool untilGone) 
         fmt::format("{} {} after {} s", path, untilGone ? "still shown" : "not shown", seconds));
 }
 
-std::string Driver::Tap(std::string_view path) {
-    Node* n = FindActive(path);
-    if (n == nullptr) return Fail(fmt::format("no active node {}", path));
-    const Vec2 at = Centre(*n);
+void Driver::TapAt(Vec2 at) {
     app_.InjectPointerDown(at);
     app_.Step(kFrameDt);
     app_.InjectPointerUp(at);
     app_.Step(kFrameDt);
+}
+
+void Driver::DragAt(Vec2 from, Vec2 to, int steps) {
+    app_.InjectPointerDown(from);
+    app_.Step(kFrameDt);
+    for (int i = 1; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        app_.InjectPointerMove(from + (to - from) * t);
+        app_.Step(kFrameDt);
+    }
+    app_.InjectPointerUp(to);
+    app_.Step(kFrameDt);
+}
+
+std::string Driver::Tap(std::string_view path) {
+    Node* n = FindActive(path);
+    if (n == nullptr) return Fail(fmt::format("no active node {}", path));
+    TapAt(Centre(*n));
     return Ok();
 }
 
@@ -133,17 +180,7 @@ std::string Driver::Drag(std::string_view from, std::string_view to, int steps) 
     if (a == nullptr) return Fail(fmt::format("no active node {}", from));
     Node* b = FindActive(to);
     if (b == nullptr) return Fail(fmt::format("no active node {}", to));
-    const Vec2 start = Centre(*a);
-    const Vec2 end = Centre(*b);
-    app_.InjectPointerDown(start);
-    app_.Step(kFrameDt);
-    for (int i = 1; i <= steps; ++i) {
-        const float t = static_cast<float>(i) / static_cast<float>(steps);
-        app_.InjectPointerMove(start + (end - start) * t);
-        app_.Step(kFrameDt);
-    }
-    app_.InjectPointerUp(end);
-    app_.Step(kFrameDt);
+    DragAt(Centre(*a), Centre(*b), steps);
     return Ok();
 }
 
@@ -165,13 +202,28 @@ std::string Driver::Execute(std::string_view line) {
         if (argc != 1) return Fail("usage: tap PATH");
         return Tap(w[1]);
     }
+    if (cmd == "tapat") {
+        Vec2 at;
+        if (argc != 2 || !ParsePoint(w[1], w[2], &at)) return Fail("usage: tapat X Y");
+        TapAt(at);
+        return Ok();
+    }
     if (cmd == "drag") {
+        int steps = kDefaultSteps;
         if (argc < 2 || argc > 3) return Fail("usage: drag FROM TO [STEPS]");
-        double steps = 10;
-        if (argc == 3 && (!ParseNumber(w[3], &steps) || steps < 1 || steps > 10000 ||
-                          steps != std::floor(steps)))
-            return Fail("STEPS must be a whole number from 1 to 10000");
-        return Drag(w[1], w[2], static_cast<int>(steps));
+        if (argc == 3 && !ParseSteps(w[3], &steps)) return Fail(kStepsError);
+        return Drag(w[1], w[2], steps);
+    }
+    if (cmd == "dragat") {
+        Vec2 from;
+        Vec2 to;
+        int steps = kDefaultSteps;
+        if ((argc != 4 && argc != 5) || !ParsePoint(w[1], w[2], &from) ||
+            !ParsePoint(w[3], w[4], &to))
+            return Fail("usage: dragat X1 Y1 X2 Y2 [STEPS]");
+        if (argc == 5 && !ParseSteps(w[5], &steps)) return Fail(kStepsError);
+        DragAt(from, to, steps);
+        return Ok();
     }
     if (cmd == "key") {
         if (argc != 1 || w[1] != "back") return Fail("usage: key back");
@@ -207,15 +259,15 @@ std::string Driver::Execute(std::string_view line) {
     }
     if (cmd == "get") {
         if (argc != 1) return Fail("usage: get PATH");
-        const Node* n = app_.Root().Find(w[1]);
+        const Node* n = Find(w[1]);
         if (n == nullptr || n == &app_.Root()) return Fail(fmt::format("no node {}", w[1]));
-        return Ok({{"node", NodeJson(*n, false)}});
+        return Ok({{"node", NodeJson(*n, PathOf(*n), false)}});
     }
     if (cmd == "dump") {
         if (argc > 1) return Fail("usage: dump [PATH]");
-        const Node* n = argc == 1 ? app_.Root().Find(w[1]) : &app_.Root();
+        const Node* n = argc == 1 ? Find(w[1]) : &app_.Root();
         if (n == nullptr) return Fail(fmt::format("no node {}", w[1]));
-        return Ok({{"node", NodeJson(*n, true)}});
+        return Ok({{"node", NodeJson(*n, PathOf(*n), true)}});
     }
     if (cmd == "screenshot") {
         if (argc != 1) return Fail("usage: screenshot FILE");

@@ -4,23 +4,33 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Math.h"
+
 namespace engine {
 
 class App;
 class Node;
 
 // The automation driver: one command per line, one JSON answer per command
-// ({"ok":true,...} or {"ok":false,"error":"..."}). Paths start at the scene root ("UICanvas/
-// LoginPanel/guestBtn"). Commands:
-//   wait PATH [SECONDS]      run frames until the node exists and is active (default 10 s, real
-//   time) waitgone PATH [SECONDS]  run frames until it is gone or inactive tap PATH press and
-//   release at the node's centre through normal input drag FROM TO [STEPS]     press at FROM's
-//   centre, move in steps to TO's centre, release key back                 the back key focus
-//   lost|gained        the application loses or regains focus advance SECONDS          move the
-//   game and device clocks, running frames of 1/60 s between frames N                 run N frames
-//   get PATH / dump [PATH]   one node / a subtree as JSON
-//   screenshot FILE          render the current frame to a PNG
-//   quit                     leave
+// ({"ok":true,...} or {"ok":false,"error":"..."}). Paths start at the scene root
+// ("UICanvas/LoginPanel/guestBtn"); a part may be `name[i]`, the i-th sibling of that name
+// (from 0, in child order; see NodePath.h). Points are in UI units, as `world` in a dump: the
+// 720-wide layout, origin at the centre, y up. Commands:
+//
+//   wait PATH [SECONDS]            run frames until the node exists and is active (default 10 s)
+//   waitgone PATH [SECONDS]        run frames until it is gone or inactive
+//   tap PATH                       press and release at the node's centre through normal input
+//   tapat X Y                      press and release at a point
+//   drag FROM TO [STEPS]           press at FROM's centre, move in steps to TO's, release
+//   dragat X1 Y1 X2 Y2 [STEPS]     the same between two points
+//   key back                       the back key
+//   focus lost|gained              the application loses or regains focus
+//   advance SECONDS                move the game and device clocks in frames of 1/60 s
+//   frames N                       run N frames
+//   get PATH / dump [PATH]         one node / a subtree as JSON; `path` finds the node again
+//   screenshot FILE                render the current frame to a PNG
+//   quit                           leave
+//
 // Waiting frames run at real time (about 60 a second) so that answers from a server arrive as they
 // would for a player; `advance` and `frames` run as fast as they can.
 class Driver {
@@ -34,6 +44,13 @@ class Driver {
     int RunStdio(std::istream& in, std::ostream& out);
 
     bool QuitRequested() const { return quit_; }
+
+    // The node a path names (as the commands read it), or nullptr.
+    [[nodiscard]] Node* Find(std::string_view path) const;
+    // Press and release at `at` (UI units), one frame each.
+    void TapAt(Vec2 at);
+    // Press at `from`, move in `steps` frames to `to`, release there (UI units; steps >= 1).
+    void DragAt(Vec2 from, Vec2 to, int steps);
 
     // Frame length of every frame the driver runs.
     static constexpr float kFrameDt = 1.0f / 60;

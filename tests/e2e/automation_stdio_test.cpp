@@ -39,6 +39,12 @@ TEST(AutomationStdio, DrivesAFixtureScene) {
     EXPECT_EQ(p.Send("wait " + check + " 1")["ok"], true);
     EXPECT_EQ(p.Send("waitgone " + check + " 0.1")["ok"], false);
 
+    // A tap at the toggle's point in the dump's units turns it off again.
+    const nlohmann::json at = p.Send("get " + toggle)["node"]["world"];
+    EXPECT_EQ(p.Send("tapat " + at[0].dump() + " " + at[1].dump())["ok"], true);
+    EXPECT_EQ(p.Send("get " + check)["node"]["active"], false);
+    EXPECT_EQ(p.Send("tapat " + at[0].dump() + " " + at[1].dump())["ok"], true);
+
     EXPECT_EQ(p.Send("advance 2.5")["ok"], true);
     EXPECT_EQ(p.Send("frames 3")["ok"], true);
 

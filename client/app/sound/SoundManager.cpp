@@ -16,6 +16,9 @@ bool SoundOn() {
 void SoundManager::Setup() {
     engine::Audio& audio = engine::Audio::Instance();
     if (!audio.IsOpen()) audio.Init(false);
+    // The game's clips are mixed to be played as they are, music included.
+    audio.SetVolume(engine::AudioChannel::Music, 1);
+    audio.SetVolume(engine::AudioChannel::Effects, 1);
     // Fresh channels: no clip set, nothing playing.
     if (!musicClip_.empty()) audio.StopMusic();
     musicClip_.clear();

@@ -12,7 +12,7 @@ namespace client {
 class SoundManager : public SingletonInstance<SoundManager> {
   public:
     // Opens the audio channels if nobody has (a run without a sound device falls back to the
-    // silent backend). Neither channel starts by itself.
+    // silent backend) and sets both to full volume. Neither channel starts by itself.
     void Setup();
 
     // Makes "Sound/<name>" the music and plays it when sound is on and it is new or not playing;

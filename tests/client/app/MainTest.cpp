@@ -72,7 +72,28 @@ struct Journal {
     }
     void Update() { lines.push_back("update"); }
     void Late() { lines.push_back("late"); }
+    void CancelUpdate() {
+        lines.push_back("cancel update");
+        main->CancelRunInUpdate(Callback::Bind<&Journal::Update>(this));
+    }
+    void CancelLate() {
+        lines.push_back("cancel late");
+        main->CancelInNextFrame(Callback::Bind<&Journal::Late>(this));
+    }
 };
+
+TEST_F(MainTest, ACallbackCancelledDuringTheFrameBeforeItsTurnIsNotCalled) {
+    Start();
+    Journal j;
+    j.main = main_;
+    main_->RunInNextFrame(Callback::Bind<&Journal::CancelLate>(&j));
+    main_->RunInNextFrame(Callback::Bind<&Journal::Late>(&j));
+    main_->RunInUpdate(Callback::Bind<&Journal::CancelUpdate>(&j));
+    main_->RunInUpdate(Callback::Bind<&Journal::Update>(&j));
+    Frame();
+    Frame();
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"cancel late", "cancel update", "cancel update"}));
+}
 
 // Writes "behaviour" in its Update, which runs between the per-frame and the after-frame lists.
 class Recorder : public engine::Behaviour {
@@ -176,10 +197,10 @@ class FocusTest : public MainTest {
 TEST_F(FocusTest, BeforeThePlayersRecordsComingBackChangesNothing) {
     main_->Services().offlineTime = [] { return std::optional<int32_t>(); };
     Start();
-    const float before = main_->PlayTime();
+    const double before = main_->PlayTime();
     Away(5000);
     EXPECT_EQ(offlineRequests, 0);
-    EXPECT_FLOAT_EQ(main_->PlayTime(), before + 2.0f / 60);  // only the two frames
+    EXPECT_NEAR(main_->PlayTime(), before + 2.0 / 60, 1e-6);  // only the two frames
 }
 
 TEST_F(FocusTest, OfflineCoinsAreAskedForFromExactlyTheOfflineTime) {
@@ -187,15 +208,53 @@ TEST_F(FocusTest, OfflineCoinsAreAskedForFromExactlyTheOfflineTime) {
     Start();
     Away(299);
     EXPECT_EQ(offlineRequests, 0);
-    const float before = main_->PlayTime();
+    const double before = main_->PlayTime();
     Away(300);
     EXPECT_EQ(offlineRequests, 1);
-    // The time away counts as play time, so countdowns move on by it.
-    EXPECT_NEAR(main_->PlayTime(), before + 300 + 2.0f / 60, 1e-3);
+    // The time away counts as play time, so countdowns move on by it: the frame that lost the
+    // focus, then the 300 s away (the frame that regains it is inside them).
+    EXPECT_NEAR(main_->PlayTime(), before + 300 + 1.0 / 60, 1e-6);
     // Regaining focus without having lost it does nothing.
     app_->InjectFocus(true);
     Frame();
     EXPECT_EQ(offlineRequests, 1);
+}
+
+TEST_F(FocusTest, EachSecondAwayCountsOnceWhetherFramesRanOrNot) {
+    RecordsArrived(1'000'000);
+    Start();
+    constexpr double kFrame = 1.0 / 60;
+    struct Case {
+        const char* what;
+        double framesAway;  // seconds of frames run while unfocused
+        double clockAway;   // how far the device clock moved in all
+        double counted;     // play time from losing the focus to the frame after regaining it
+    };
+    const Case cases[] = {
+        {"a desktop window out of focus: frames all along", 600, 600, 600 + 2 * kFrame},
+        {"minimised: no frames", 0, 600, 600 + kFrame},
+        {"frames for part of the time", 200, 600, 600 + kFrame},
+        {"the clock set back an hour", 2, -3600, 2 + 2 * kFrame},
+    };
+    for (const Case& c : cases) {
+        const double before = main_->PlayTime();
+        app_->InjectFocus(false);
+        Frame();
+        app_->Advance(c.framesAway);
+        engine::DeviceClock::Instance().Advance(c.clockAway - c.framesAway);
+        app_->InjectFocus(true);
+        Frame();
+        EXPECT_NEAR(main_->PlayTime() - before, c.counted, 1e-3) << c.what;
+    }
+}
+
+TEST_F(FocusTest, FramesStillCountAfterWeeksOfPlayTime) {
+    RecordsArrived(1'000'000);
+    Start();
+    Away(30 * 86400.0);
+    const double before = main_->PlayTime();
+    for (int i = 0; i < 60; ++i) Frame();
+    EXPECT_NEAR(main_->PlayTime() - before, 1.0, 1e-6);
 }
 
 TEST_F(MainTest, EnterAndQuitReportTheirTimes) {
@@ -216,7 +275,7 @@ TEST_F(MainTest, EnterAndQuitReportTheirTimes) {
     EXPECT_EQ(reports[2].kind, "value");
     EXPECT_NEAR(*reports[2].value, main_->PlayTime() * 1000, 1e-2);
 
-    const float playMs = main_->PlayTime() * 1000;
+    const float playMs = static_cast<float>(main_->PlayTime() * 1000);
     app_->Quit();
     ASSERT_EQ(names.back(), "tm_use_time");
     EXPECT_EQ(reports.back().kind, "value");

@@ -49,6 +49,17 @@ class SoundTest : public ShellFixture {
     SoundManager& sound = SoundManager::Instance();
 };
 
+class SoundStartTest : public ShellFixture {};
+
+TEST_F(SoundStartTest, TheGameStartsMusicAndEffectsAtFullVolume) {
+    engine::Audio& audio = engine::Audio::Instance();
+    audio.SetVolume(engine::AudioChannel::Music, engine::Audio::kDefaultMusicVolume);
+    audio.SetVolume(engine::AudioChannel::Effects, engine::Audio::kDefaultEffectsVolume);
+    Start();
+    EXPECT_EQ(audio.Volume(engine::AudioChannel::Music), 1.0f);
+    EXPECT_EQ(audio.Volume(engine::AudioChannel::Effects), 1.0f);
+}
+
 TEST_F(SoundTest, EveryNamedClipExists) {
     for (std::string_view name : SoundName::kAll)
         EXPECT_NE(ResourceManager::GetAudio("Sound/" + std::string(name)), nullptr) << name;
