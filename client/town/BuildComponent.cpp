@@ -215,9 +215,9 @@ void BuildComponent::RenderStatus() {
 
 void BuildComponent::CountDown() {
     const Main* main = Main::Instance();
-    const float now = main != nullptr ? main->PlayTime() : lastPlayTime;
+    const double now = main != nullptr ? main->PlayTime() : lastPlayTime;
     // Whole seconds are taken off; the remainder counts towards the next step.
-    const float elapsed = std::round(now - lastPlayTime);
+    const double elapsed = std::round(now - lastPlayTime);
     lastPlayTime += elapsed;
     socialDuration -= static_cast<int32_t>(elapsed);
     if (socialCDText != nullptr) socialCDText->text = CommonUtil::GetMSTime(socialDuration);

@@ -136,7 +136,7 @@ class BuildComponent : public engine::Behaviour,
     const config::BuildConfig* config = nullptr;  // a record of the building table
     BuildStatus buildStatus = BuildStatus::NORMAL;
     int32_t socialDuration = 0;
-    float lastPlayTime = 0;
+    double lastPlayTime = 0;
     bool dragEnabled = true;
     bool isDraging = false;
     bool isSelfDrag = false;
