@@ -232,7 +232,11 @@ void BuildBaseRect::OnOpenLand(const BaseEvent& e) {
 
 void BuildBaseRect::OnUpdateGoldLandPercent(const BaseEvent& e) {
     const auto* data = PayloadRecord<net::OpenUpgradeLandPanelData>(e.EventObj());
-    if (data == nullptr || data->land_id != landID) return;
+    if (data == nullptr || config == nullptr) return;
+    // A cell gilded during this run keeps its normal land's id while the model (and so the
+    // upgrade's answer) names the gold land: both sit on the same index.
+    const config::LandConfig* land = ConfigManager::Instance().LandConfigMap().Find(data->land_id);
+    if (data->land_id != landID && (land == nullptr || land->index != config->index)) return;
     WriteIncomeRate();
 }
 
