@@ -70,6 +70,10 @@ void BuildBaseRect::OnDisable() {
     RemoveListeners();
 }
 
+void BuildBaseRect::OnDestroy() {
+    RemoveListeners();
+}
+
 void BuildBaseRect::SetSelf(bool self) {
     if (self == isSelf) return;
     const bool wasListening = listening_;

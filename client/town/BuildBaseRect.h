@@ -65,6 +65,7 @@ class BuildBaseRect : public engine::Behaviour {
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
   private:
     void FindWidgets();

@@ -71,6 +71,14 @@ void MainPanel::OnShow() {
 }
 
 void MainPanel::OnHide() {
+    RemoveListeners();
+}
+
+void MainPanel::OnDestroy() {
+    RemoveListeners();
+}
+
+void MainPanel::RemoveListeners() {
     EventDispatcher& global = GlobalDispatcher::Instance();
     global.RemoveEventListener(EventType::UNLOCK_LAND,
                                EventListener::Bind<&MainPanel::OnUnlockLandEvent>(this));

@@ -54,8 +54,11 @@ class MainPanel : public AppModule {
     void OnAwake() override;
     void OnShow() override;
     void OnHide() override;
+    // A panel freed while shown (the scene torn down) stops listening too.
+    void OnDestroy() override;
 
   private:
+    void RemoveListeners();
     void ClearBuilds();
     void OnUnlockLandEvent(const BaseEvent& e);
     void OnRubbishStatus(const BaseEvent& e);
