@@ -176,9 +176,7 @@ void Main::Update(float dt) {
     playTime_ += dt;
 
     // Callbacks queued for this frame run once; any queued while they run wait for the next.
-    nextFrameCall_.MoveEntriesTo(nextFrameRunning_);
-    for (const Callback& cb : nextFrameRunning_) cb();
-    nextFrameRunning_.clear();
+    nextFrameCall_.InvokeOnce();
 
     updateFrameList_.Invoke();
     KeepCoinRainFalling();

@@ -36,7 +36,8 @@ class Main : public engine::Behaviour {
     AppServices& Services() { return services_; }
     const AppServices& Services() const { return services_; }
 
-    // Frame lists. A null callback is ignored; removing takes out the last equal entry.
+    // Frame lists. A null callback is ignored; removing takes out the last equal entry. One
+    // removed during the frame before its turn is not called (CallbackList).
     void RunInUpdate(Callback cb) { updateFrameList_.Add(cb); }
     void CancelRunInUpdate(Callback cb) { updateFrameList_.Remove(cb); }
     void RunInLateUpdate(Callback cb) { lateUpdateList_.Add(cb); }
@@ -82,7 +83,6 @@ class Main : public engine::Behaviour {
     void KeepCoinRainFalling();
 
     CallbackList<void()> nextFrameCall_;
-    std::vector<Callback> nextFrameRunning_;  // reused every frame
     CallbackList<void()> updateFrameList_;
     CallbackList<void()> lateUpdateList_;
     int32_t exitClickCount_ = 0;

@@ -1,18 +1,17 @@
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
-#include <vector>
 
 #include "client/app/core/Delegate.h"
+#include "engine/core/Hooks.h"
 
 namespace client {
 
-// An ordered multicast list of delegates. Adding appends; removing takes out the last entry equal
-// to the given one; invoking calls every entry in order, on the list as it was when the call
-// began, so entries added or removed by a callback take effect from the next invocation.
-// The snapshot is copied into a buffer the list keeps, so steady-state invocation allocates
-// nothing.
+// The game's name for the engine's callback list (engine::HookList), holding delegates: an entry's
+// identity is its target and method, so a delegate created afresh removes the one registered.
+// Adding appends; removing takes out the last equal entry; invoking calls the entries in order.
+// During a call the list's own rules hold: an entry removed before its turn is not called, and an
+// entry added is first called by the next invocation. Invoking allocates nothing.
 template <typename Sig>
 class CallbackList;
 
@@ -21,58 +20,30 @@ class CallbackList<void(Args...)> {
   public:
     using Entry = Delegate<void(Args...)>;
 
+    // A null entry is ignored.
     void Add(Entry e) {
-        if (e) items_.push_back(e);
+        if (e) hooks_.Add(e.Key(), e);
     }
     // Removes the last entry equal to `e`; answers whether one was found.
-    bool Remove(Entry e) {
-        auto it = std::find(items_.rbegin(), items_.rend(), e);
-        if (it == items_.rend()) return false;
-        items_.erase(std::next(it).base());
-        return true;
-    }
+    bool Remove(Entry e) { return e && hooks_.Remove(e.Key()); }
     // Registers `e` at most once: an equal entry moves to the end.
     void AddOrMoveToEnd(Entry e) {
         if (!e) return;
-        Remove(e);
-        items_.push_back(e);
+        hooks_.Remove(e.Key());
+        hooks_.Add(e.Key(), e);
     }
-    bool Contains(Entry e) const {
-        return std::find(items_.begin(), items_.end(), e) != items_.end();
-    }
-    bool Empty() const { return items_.empty(); }
-    size_t Size() const { return items_.size(); }
-    void Clear() { items_.clear(); }
-    const std::vector<Entry>& Entries() const { return items_; }
-    // Hands every entry over to `out` (emptied first) and leaves the list empty. Both keep their
-    // buffers, so taking the entries every frame allocates nothing.
-    void MoveEntriesTo(std::vector<Entry>& out) {
-        out.clear();
-        items_.swap(out);
-    }
+    bool Contains(Entry e) const { return e && hooks_.Contains(e.Key()); }
+    bool Empty() const { return hooks_.Empty(); }
+    size_t Size() const { return hooks_.Size(); }
+    void Clear() { hooks_.Clear(); }
 
-    void Invoke(Args... args) {
-        if (items_.empty()) return;
-        if (invoking_) {
-            // Re-entered from one of its own callbacks: the outer call owns the buffer.
-            const std::vector<Entry> copy = items_;
-            for (const Entry& e : copy) e(args...);
-            return;
-        }
-        snapshot_.assign(items_.begin(), items_.end());
-        Reentry guard{invoking_};
-        for (const Entry& e : snapshot_) e(args...);
-    }
+    void Invoke(Args... args) { hooks_.Invoke(args...); }
+    // Like Invoke, but each entry leaves the list just before it is called: one that adds itself
+    // again runs in the next call, not in this one.
+    void InvokeOnce(Args... args) { hooks_.InvokeOnce(args...); }
 
   private:
-    struct Reentry {
-        explicit Reentry(bool& f) : flag(f) { flag = true; }
-        ~Reentry() { flag = false; }
-        bool& flag;
-    };
-    std::vector<Entry> items_;
-    std::vector<Entry> snapshot_;
-    bool invoking_ = false;
+    engine::HookList<Args...> hooks_;
 };
 
 }  // namespace client

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <type_traits>
 #include <utility>
+
+#include "engine/core/Hooks.h"
 
 namespace client {
 
@@ -46,6 +49,8 @@ class Delegate<R(Args...)> {
         return target_ == o.target_ && invoke_ == o.invoke_;
     }
     const void* Target() const { return target_; }
+    // The identity as a key of the engine's callback lists: equal delegates, equal keys.
+    engine::CallbackKey Key() const { return {target_, reinterpret_cast<uintptr_t>(invoke_)}; }
 
   private:
     using Invoker = R (*)(void*, Args...);

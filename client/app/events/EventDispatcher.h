@@ -13,7 +13,8 @@ using EventListener = Delegate<void(const BaseEvent&)>;
 
 // Typed synchronous events: every listener has run when `DispatchEvent` returns. A listener is
 // registered at most once per kind; registering it again moves it to the end of the order.
-// Listeners added or removed during a dispatch take effect from the next one.
+// A listener removed during a dispatch before its turn is not called; one added during a dispatch
+// is first called by the next one (CallbackList).
 class EventDispatcher {
   public:
     EventDispatcher() = default;

@@ -54,8 +54,10 @@ TEST_F(EventDispatcherTest, SameMethodOnAnotherObjectIsAnotherListener) {
     EXPECT_EQ(journal, (std::vector<std::string>{"b"}));
 }
 
-TEST_F(EventDispatcherTest, ChangesDuringADispatchTakeEffectFromTheNextOne) {
-    // a removes itself and b, and adds c: this dispatch still runs a and b, the next runs only c.
+TEST_F(EventDispatcherTest, ARemovedListenerIsNotCalledAndAnAddedOneWaitsForTheNextDispatch) {
+    // a removes itself and b, and adds c: b, removed before its turn, is not called (its object
+    // may be gone by then), c waits; d, after them, still runs. The next dispatch runs d and c.
+    Probe d{"d", &journal, {}};
     a.during = [&] {
         dispatcher.RemoveEventListener(kType, a.Listener());
         dispatcher.RemoveEventListener(kType, b.Listener());
@@ -63,12 +65,13 @@ TEST_F(EventDispatcherTest, ChangesDuringADispatchTakeEffectFromTheNextOne) {
     };
     dispatcher.AddEventListener(kType, a.Listener());
     dispatcher.AddEventListener(kType, b.Listener());
+    dispatcher.AddEventListener(kType, d.Listener());
     dispatcher.DispatchEvent(kType);
-    EXPECT_EQ(journal, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"a", "d"}));
 
     journal.clear();
     dispatcher.DispatchEvent(kType);
-    EXPECT_EQ(journal, (std::vector<std::string>{"c"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"d", "c"}));
 }
 
 TEST_F(EventDispatcherTest, ADispatchFromInsideAListenerOfTheSameTypeRunsItsOwnRound) {

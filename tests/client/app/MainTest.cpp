@@ -72,7 +72,28 @@ struct Journal {
     }
     void Update() { lines.push_back("update"); }
     void Late() { lines.push_back("late"); }
+    void CancelUpdate() {
+        lines.push_back("cancel update");
+        main->CancelRunInUpdate(Callback::Bind<&Journal::Update>(this));
+    }
+    void CancelLate() {
+        lines.push_back("cancel late");
+        main->CancelInNextFrame(Callback::Bind<&Journal::Late>(this));
+    }
 };
+
+TEST_F(MainTest, ACallbackCancelledDuringTheFrameBeforeItsTurnIsNotCalled) {
+    Start();
+    Journal j;
+    j.main = main_;
+    main_->RunInNextFrame(Callback::Bind<&Journal::CancelLate>(&j));
+    main_->RunInNextFrame(Callback::Bind<&Journal::Late>(&j));
+    main_->RunInUpdate(Callback::Bind<&Journal::CancelUpdate>(&j));
+    main_->RunInUpdate(Callback::Bind<&Journal::Update>(&j));
+    Frame();
+    Frame();
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"cancel late", "cancel update", "cancel update"}));
+}
 
 // Writes "behaviour" in its Update, which runs between the per-frame and the after-frame lists.
 class Recorder : public engine::Behaviour {
