@@ -10,6 +10,7 @@
 #include "client/app/dialogs/PopMessageUtil.h"
 #include "client/app/events/GamesManager.h"
 #include "client/app/modules/ModuleManager.h"
+#include "client/app/util/CommonUtil.h"
 #include "client/app/util/Constant.h"
 #include "client/config/ConfigManager.h"
 #include "client/net/HttpManager.h"
@@ -88,7 +89,10 @@ void GameController::Init() {
     ModuleManager::Instance().Show(ModuleType::MainPanel);
     StartBuildProductCoin();
 
-    if (user->profile.guide == 0) return;
+    if (user->profile.guide == 0) {
+        CommonUtil::CoinEffect();
+        return;
+    }
     if (user->login_reward.is_login_reward == 1) {
         ModuleManager::Instance().Show(ModuleType::LoginRewardPanel);
     } else {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "client/app/dialogs/PopMessageUtil.h"
+#include "client/app/util/BezierCurveMoveObject.h"
 #include "client/prefs/PrefsManager.h"
 #include "engine/time/DeviceClock.h"
 #include "protocol/tables/GiftRainConfig.h"
@@ -54,12 +55,21 @@ TEST_F(GameControllerTest, InitShowsTheLoginRewardOrTheOfflineRewardAfterTheTuto
         double offlineCoin;
         bool loginPanel;
         bool offlinePanel;
+        size_t coins;  // sprites of the coin flight
     };
     const Case cases[] = {
-        {"in the tutorial nothing pops up", 0, 1, 50, false, false},
-        {"a login reward comes first", 1, 1, 50, true, false},
-        {"offline coins without a login reward", 1, 0, 50, false, true},
-        {"nothing waiting", 1, 0, 0, false, false},
+        {"in the tutorial only the coins fly", 0, 1, 50, false, false, 10},
+        {"a login reward comes first", 1, 1, 50, true, false, 0},
+        {"offline coins without a login reward", 1, 0, 50, false, true, 0},
+        {"nothing waiting", 1, 0, 0, false, false, 0},
+    };
+    auto flyingCoins = [&] {
+        size_t n = 0;
+        for (size_t i = 0; i < UILayer()->ChildCount(); ++i) {
+            engine::Node* node = UILayer()->Child(i);
+            n += !node->IsDestroyed() && node->GetComponent<BezierCurveMoveObject>() != nullptr;
+        }
+        return n;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -71,7 +81,10 @@ TEST_F(GameControllerTest, InitShowsTheLoginRewardOrTheOfflineRewardAfterTheTuto
         profile["login_reward"] = {{"is_login_reward", c.loginReward}};
         profile["offline_earning"] = {{"coin", c.offlineCoin}};
         LoadProfile(profile);
+        Advance(1.0);  // earlier flights land
+        const size_t flying = flyingCoins();
         Town().Init();
+        EXPECT_EQ(flyingCoins() - flying, c.coins);
         EXPECT_TRUE(PanelShown(ModuleType::MainPanel));
         EXPECT_EQ(PanelShown(ModuleType::LoginRewardPanel), c.loginPanel);
         EXPECT_EQ(PanelShown(ModuleType::OfflineRewardPanel), c.offlinePanel);
