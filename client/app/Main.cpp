@@ -16,12 +16,14 @@
 #include "client/app/util/SplitUtil.h"
 #include "client/config/ConfigManager.h"
 #include "client/prefs/PrefsManager.h"
+#include "client/profile/HudComponentLoaders.h"
 #include "engine/anim/ParticleBurst.h"
 #include "engine/app/App.h"
 #include "engine/app/Platform.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/input/InputSystem.h"
+#include "engine/resources/ComponentFactory.h"
 #include "engine/ui/Image.h"
 
 namespace client {
@@ -165,6 +167,7 @@ void Main::Start() {
     PrefsManager::Instance().Setup();
     SoundManager::Instance().Setup();
     ConfigManager::Instance().Setup();
+    RegisterHudComponentLoaders(engine::ComponentFactory::Instance());
     ModuleManager::Instance().Setup();
     if (services_.setupAds) services_.setupAds();
     if (services_.startNativeSdks) services_.startNativeSdks();

@@ -234,6 +234,36 @@ def mask():
     return s
 
 
+def light_rays():
+    """The turning glow behind a reward: soft brass rays around a bright centre."""
+    s = Svg(480, 480)
+    s.circle(240, 240, 236, fill=s.radial([(0, P.BRASS_PALE, 0.9), (0.45, P.BRASS_LIGHT, 0.35),
+                                           (1, P.BRASS_LIGHT, 0)]))
+    D.rays(s, 240, 240, 40, 236, 16, P.BRASS_PALE, 0.55)
+    s.circle(240, 240, 90, fill=s.radial([(0, P.WHITE, 0.8), (1, P.BRASS_PALE, 0)]))
+    return s
+
+
+def avatar_frame():
+    """The brass ring around the player's portrait in the HUD."""
+    s = Svg(100, 100)
+    s.circle(50, 52, 46, fill=P.BRASS_DEEP, stroke=P.INK, sw=3)
+    s.circle(50, 50, 46, fill="none", stroke=P.INK, sw=9)
+    s.circle(50, 50, 46, fill="none", stroke=s.linear([(0, P.BRASS_PALE), (1, P.BRASS)]), sw=5)
+    s.ellipse(34, 16, 10, 4, fill=P.WHITE, opacity=0.45)
+    return s
+
+
+def arrow_right():
+    """A fat brass arrow from one picture to the next (before and after)."""
+    s = Svg(96, 72)
+    shape = [(6, 24), (52, 24), (52, 6), (90, 36), (52, 66), (52, 48), (6, 48)]
+    s.polygon([(x, y + 3) for x, y in shape], fill=P.BRASS_DEEP, stroke=P.INK, sw=3)
+    s.polygon(shape, fill=s.linear([(0, P.BRASS_PALE), (1, P.BRASS)]), stroke=P.INK, sw=3)
+    s.rect(12, 28, 36, 5, rx=2.5, fill=P.WHITE, opacity=0.4)
+    return s
+
+
 def pictures():
     yield "ui/dialog_frame", dialog_frame(600, 760)
     yield "ui/dialog_frame_short", dialog_frame(600, 460)
@@ -261,3 +291,6 @@ def pictures():
     yield "ui/hud_pill", hud_pill()
     yield "ui/plus_button", plus_button()
     yield "ui/mask", mask()
+    yield "ui/light_rays", light_rays()
+    yield "ui/avatar_frame", avatar_frame()
+    yield "ui/arrow_right", arrow_right()

@@ -4,7 +4,12 @@
 #include "client/app/dialogs/LoadingPanel.h"
 #include "client/app/modules/ModuleManager.h"
 #include "client/net/login/LoginPanel.h"
+#include "client/rewards/AdOfferPanel.h"
+#include "client/rewards/GetNewLevelBuildpanel.h"
+#include "client/rewards/SuperDoublePanel.h"
+#include "client/rewards/WatchAdRewardPanel.h"
 #include "client/town/MainPanel.h"
+#include "client/town/SwitchScenePanel.h"
 
 namespace client {
 
@@ -13,6 +18,12 @@ void RegisterPanels(ModuleManager& manager) {
     manager.RegisterPanel<LoadingPanel>(ModuleType::LoadingPanel);
     manager.RegisterPanel<LoginPanel>(ModuleType::LoginPanel);
     manager.RegisterPanel<MainPanel>(ModuleType::MainPanel);
+    manager.RegisterPanel<SwitchScenePanel>(ModuleType::SwitchScenePanel);
+    manager.RegisterPanel<GetNewLevelBuildpanel>(ModuleType::GetNewLevelBuildpanel);
+    manager.RegisterPanel<SuperDoublePanel>(ModuleType::SuperDoublePanel);
+    manager.RegisterPanel<AutoMergePanel>(ModuleType::AutoMergePanel);
+    manager.RegisterPanel<LevelBoxPanel>(ModuleType::LevelBoxPanel);
+    manager.RegisterPanel<WatchAdRewardPanel>(ModuleType::WatchAdRewardPanel);
 }
 
 }  // namespace client

@@ -1,0 +1,79 @@
+#include "client/profile/HeadComponent.h"
+
+#include "client/app/events/BaseEvent.h"
+#include "client/app/modules/ModuleManager.h"
+#include "client/app/util/CommonUtil.h"
+#include "client/app/util/Constant.h"
+#include "client/net/HttpManager.h"
+#include "client/platform/HostCallUtil.h"
+#include "engine/core/Node.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "protocol/records/PlayerRecords.h"
+
+namespace client {
+
+namespace {
+constexpr int32_t kFemale = 2;
+}
+
+void HeadComponent::Awake() {
+    icon = GetNode()->Find("icon");
+    if (icon != nullptr) iconSize_ = icon->Size();
+}
+
+void HeadComponent::OnEnable() {
+    Render();
+    HttpManager::Instance().AddEventListener(
+        EventType::UPDATE_HEAD_ICON, EventListener::Bind<&HeadComponent::OnUpdateHeadIcon>(this));
+    if (icon != nullptr)
+        if (auto* button = icon->GetComponent<engine::Button>())
+            button->onClick.AddUnique({this, 0}, [this] { OnClickIcon(); });
+}
+
+void HeadComponent::OnDisable() {
+    StopListening();
+    if (icon != nullptr)
+        if (auto* button = icon->GetComponent<engine::Button>()) button->onClick.RemoveOwner(this);
+}
+
+void HeadComponent::OnDestroy() {
+    StopListening();
+}
+
+void HeadComponent::StopListening() {
+    HttpManager::Instance().RemoveEventListener(
+        EventType::UPDATE_HEAD_ICON, EventListener::Bind<&HeadComponent::OnUpdateHeadIcon>(this));
+}
+
+void HeadComponent::OnUpdateHeadIcon(const BaseEvent&) {
+    Render();
+}
+
+void HeadComponent::Render() {
+    if (icon == nullptr) return;
+    const net::UserData* user = HttpManager::Instance().UserData();
+    const std::string url = user != nullptr ? user->profile.avatar : std::string();
+    if (url.empty()) {
+        const bool female = user != nullptr && user->profile.gender == kFemale;
+        icon->SetScale(1.0f);
+        icon->SetSize(iconSize_);
+        if (auto path = CommonUtil::LoadImage(female ? Constant::DEFAULT_FEMALE_PLAYER_ICON
+                                                     : Constant::DEFAULT_MALE_PLAYER_ICON))
+            if (auto* image = icon->GetComponent<engine::Image>()) image->picture = *path;
+    } else {
+        icon->SetScale(kRemoteScale);
+        CommonUtil::LoadImage(url, *icon, kRemoteSize, kRemoteSize);
+    }
+    avatar = url;
+}
+
+void HeadComponent::OnClickIcon() {
+    if (!GetNode()->ActiveInHierarchy()) return;
+    HostCallUtil::Instance().ReportEvent(Category::Homepage, EventName::tm_avatar_click,
+                                         ReportEventType::tab, WayType::None);
+    // The panel manager logs the tap while the player info panel is not registered.
+    ModuleManager::Instance().Show(ModuleType::PlayerInfoPanel);
+}
+
+}  // namespace client
