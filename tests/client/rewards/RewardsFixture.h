@@ -94,7 +94,7 @@ class RewardsFixture : public TownFixture {
         return n;
     }
     // Lets the stand-in network load its first video.
-    void LoadVideo() { Advance(1.2); }
+    void LoadVideo() { Advance(3); }
 
     std::unique_ptr<host::StandInAdNetwork> network_;
 };
