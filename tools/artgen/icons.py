@@ -352,6 +352,20 @@ def _hammer(s, cx, cy, size):
                (cx + 8 * k, cy)], fill=P.SLATE_LIGHT, stroke=P.INK, sw=2.5 * k)
 
 
+def auto_merge_icon():
+    """Automatic merging: two cottages drawn together by turning brass arrows, in a green badge."""
+    s = Svg(80, 80)
+    _badge(s, P.MOSS, P.MOSS_LIGHT)
+    for d in (Path().M(18, 30).Q(40, 4, 62, 30), Path().M(62, 52).Q(40, 76, 18, 52)):
+        s.path(str(d), stroke=P.INK, sw=6, cap="round")
+        s.path(str(d), stroke=P.BRASS_LIGHT, sw=3, cap="round")
+    s.polygon([(56, 22), (66, 34), (54, 35)], fill=P.BRASS_LIGHT, stroke=P.INK, sw=2)
+    s.polygon([(24, 60), (14, 48), (26, 47)], fill=P.BRASS_LIGHT, stroke=P.INK, sw=2)
+    _mini_house(s, 30, 54, 15)
+    _mini_house(s, 50, 54, 15, roof=P.MOSS_DARK)
+    return s
+
+
 def pictures():
     yield "coinImg", coin_img()
     yield "powerImg", power_img()
@@ -378,3 +392,4 @@ def pictures():
     yield "icon/tick", tick_icon()
     yield "icon/clock", clock_icon()
     yield "icon/heart", heart_icon()
+    yield "icon/auto_merge", auto_merge_icon()

@@ -239,7 +239,8 @@ def light_rays():
     s = Svg(480, 480)
     s.circle(240, 240, 236, fill=s.radial([(0, P.BRASS_PALE, 0.9), (0.45, P.BRASS_LIGHT, 0.35),
                                            (1, P.BRASS_LIGHT, 0)]))
-    D.rays(s, 240, 240, 40, 236, 16, P.BRASS_PALE, 0.55)
+    # The rays stop well inside the canvas, so the square's edge never shows as the glow turns.
+    D.rays(s, 240, 240, 40, 200, 16, P.BRASS_PALE, 0.45)
     s.circle(240, 240, 90, fill=s.radial([(0, P.WHITE, 0.8), (1, P.BRASS_PALE, 0)]))
     return s
 
@@ -247,9 +248,9 @@ def light_rays():
 def avatar_frame():
     """The brass ring around the player's portrait in the HUD."""
     s = Svg(100, 100)
-    s.circle(50, 52, 46, fill=P.BRASS_DEEP, stroke=P.INK, sw=3)
-    s.circle(50, 50, 46, fill="none", stroke=P.INK, sw=9)
-    s.circle(50, 50, 46, fill="none", stroke=s.linear([(0, P.BRASS_PALE), (1, P.BRASS)]), sw=5)
+    s.circle(50, 51, 44, fill="none", stroke=P.BRASS_DEEP, sw=9)
+    s.circle(50, 49, 44, fill="none", stroke=P.INK, sw=9)
+    s.circle(50, 49, 44, fill="none", stroke=s.linear([(0, P.BRASS_PALE), (1, P.BRASS)]), sw=5)
     s.ellipse(34, 16, 10, 4, fill=P.WHITE, opacity=0.45)
     return s
 

@@ -2,13 +2,16 @@
 // second and the end at one second.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "client/app/modules/AppModule.h"
 #include "client/app/util/NodeUtil.h"
 #include "client/town/SwitchScenePanel.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/time/GameClock.h"
+#include "engine/ui/Image.h"
 #include "tests/client/app/ShellFixture.h"
 
 namespace client::test {
@@ -55,7 +58,11 @@ class SwitchScenePanelTest : public ShellFixture {
         while (!done() && app_->Clock().Time() - start < limit) Frame(kFrame);
         return app_->Clock().Time() - start;
     }
-    // The vertical extent of a cloud in the UI layer's units: {bottom, top}.
+    // The cloud pictures leave this much of their inner edge clear around the puffs, and their
+    // solid body begins this far in.
+    static constexpr float kClearInset = 60;
+    static constexpr float kBodyInset = 140;
+    // The vertical extent of a cloud's picture in the UI layer's units: {bottom, top}.
     static std::pair<float, float> Extent(const engine::Node& cloud) {
         const float h = cloud.Size().y;
         const float bottom = cloud.Position().y - cloud.Pivot().y * h;
@@ -119,14 +126,49 @@ TEST_F(SwitchScenePanelTest, TheCloudsWaitOutOfSightAndCoverTheWholeScreenWhenTh
         SwitchScenePanel* t = Transition();
         EXPECT_FLOAT_EQ(t->ScreenOutPosY(), half + SwitchScenePanel::kOutMargin);
         // Before the first step both clouds are just out of sight.
-        EXPECT_LE(Extent(*t->CloudImg1()).second, -half);
-        EXPECT_GE(Extent(*t->CloudImg2()).first, half);
+        EXPECT_LE(Extent(*t->CloudImg1()).second - kClearInset, -half);
+        EXPECT_GE(Extent(*t->CloudImg2()).first + kClearInset, half);
         RunUntil([&] { return !Modules().ModuleIsShow(ModuleType::SwitchScenePanel); });
         EXPECT_TRUE(checkedMeeting);
         EXPECT_FLOAT_EQ(t->CloudImg1()->Position().y, -t->ScreenOutPosY());
         EXPECT_FLOAT_EQ(t->CloudImg2()->Position().y, t->ScreenOutPosY());
         Modules().Hide(ModuleType::SlotPanel);
     }
+}
+
+// The clouds drawn by the software renderer as they meet over the town (saved for a look by eye
+// as build/screenshots/transition.png).
+class SwitchSceneScreenshotTest : public SwitchScenePanelTest {
+  protected:
+    std::unique_ptr<engine::Renderer> MakeRenderer() override {
+        return engine::SdlRenderer::Headless(720, 1280);
+    }
+};
+
+TEST_F(SwitchSceneScreenshotTest, TheCloudsAtTheirMeeting) {
+    app_->SetRenderingEnabled(false);
+    Modules().Hide(ModuleType::LoginPanel);
+    // The town's picture under the whole UI.
+    engine::Node* bg = app_->Root().CreateChild("background");
+    bg->SetSiblingIndex(0);
+    bg->SetSize({720, 1560});
+    bg->AddComponent<engine::Image>()->picture = "Texture/bg/town_1";
+    bool saved = false;
+    bool met = false;
+    Modules().Show(ModuleType::SwitchScenePanel,
+                   SwitchSceneData{ModuleType::SlotPanel, true, {}, false, [&] {
+                                       met = true;
+                                       app_->SetRenderingEnabled(true);
+                                   }});
+    RunUntil([&] {
+        if (!met || saved) return saved;  // the frame after the meeting has been drawn
+        const std::filesystem::path dir =
+            std::filesystem::path(BRASSMOOR_BINARY_DIR) / "screenshots";
+        std::filesystem::create_directories(dir);
+        saved = app_->GetRenderer()->SaveScreenshot((dir / "transition.png").string());
+        return saved;
+    });
+    EXPECT_TRUE(saved);
 }
 
 }  // namespace
