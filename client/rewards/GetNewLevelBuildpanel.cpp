@@ -164,7 +164,14 @@ void GetNewLevelBuildpanel::Finish() {
     claiming_ = false;
     ModuleManager::Instance().Hide(ModuleType::GetNewLevelBuildpanel);
     GlobalDispatcher::Instance().DispatchEvent(EventType::CHECK_MERGE);
-    GameController::Instance().ReleaseRequesting();
+    // The panel holds the board for the purchase that reached the level. A merge or a box
+    // opened since (the automatic merge, answering CHECK_MERGE) keeps its own guard until its
+    // answer: freeing it here would let a second board command start beside it.
+    GameController& town = GameController::Instance();
+    if (town.isRequesting == net::CmdEnum::COMPOSE_BUILD ||
+        town.isRequesting == net::CmdEnum::OPEN_BUILD_BOX)
+        return;
+    town.ReleaseRequesting();
 }
 
 }  // namespace client

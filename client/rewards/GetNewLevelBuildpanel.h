@@ -44,7 +44,8 @@ class GetNewLevelBuildpanel : public AppModule {
     void OnAdDisplaySuccess(const BaseEvent& e);
     void OnGetNewBuildReward(const BaseEvent& e);
     void OnServerReturn(const BaseEvent& e);
-    // Hides the panel and lets the board go on (CHECK_MERGE, the guard released).
+    // Hides the panel and lets the board go on (CHECK_MERGE, the guard released unless a merge
+    // or a box command is in flight).
     void Finish();
     void StopListening();
 

@@ -2,7 +2,10 @@
 // interstitial.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "RewardsFixture.h"
 
@@ -83,6 +86,30 @@ TEST_F(AdOfferPanelsTest, TheInterstitialCoinsAreClaimedOnceWithTheKeptClaim) {
     EXPECT_EQ(Sent(kClaim), 1u);
     EXPECT_EQ(LastForm(kClaim)["rand_string"], "int-claim-3");
     EXPECT_EQ(Reports("tm_rewardad_click"), 1u);
+}
+
+TEST_F(AdOfferPanelsTest, TheCodeFindsEveryNodeItLooksForInTheShippedTemplates) {
+    const std::vector<std::pair<const char*, std::vector<const char*>>> uses = {
+        {"UI/GetNewLevelBuildpanel",
+         {"baseUI", "baseUI/levelText", "baseUI/rewardText", "baseUI/BuildComponent",
+          "baseUI/closeBtn", "baseUI/doubleBtn", "baseUI/getBtn"}},
+        {"UI/SuperDoublePanel",
+         {"baseUI", "baseUI/beforeBuildImg", "baseUI/beforeBuildImg/beforeBuildText",
+          "baseUI/afterBuildImg", "baseUI/afterBuildText", "baseUI/light", "baseUI/confirmBtn",
+          "baseUI/closeBtn"}},
+        {"UI/AutoMergePanel", {"baseUI", "baseUI/watchBtn", "baseUI/closeBtn"}},
+        {"UI/LevelBoxPanel", {"baseUI", "baseUI/watchBtn", "baseUI/closeBtn"}},
+        {"UI/WatchAdRewardPanel", {"baseUI", "baseUI/goldBtn"}},
+        {"UI/SwitchScenePanel", {"cloudImg1", "cloudImg2"}},
+        {"UI/HUD",
+         {"headComponent/icon", "coinComponent/numText", "energyComponent/numText",
+          "shieldComponent"}},
+    };
+    for (const auto& [path, nodes] : uses) {
+        std::unique_ptr<engine::Node> root = engine::Resources::Instance().Instantiate(path);
+        ASSERT_NE(root, nullptr) << path;
+        for (const char* n : nodes) EXPECT_NE(root->Find(n), nullptr) << path << ": " << n;
+    }
 }
 
 }  // namespace

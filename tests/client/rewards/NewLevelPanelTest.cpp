@@ -170,5 +170,39 @@ TEST_F(NewLevelPanelTest, AFailedClaimLeavesThePanelOpenToTryAgain) {
     EXPECT_EQ(Town().isRequesting, net::CmdEnum::NULL_CMD);
 }
 
+// Stands in for the automatic merge: on CHECK_MERGE it merges the pair on lands 103 and 104.
+struct MergeOnCheck {
+    void On(const BaseEvent&) { GameController::Instance().ReqComposeBuild(103, 104, true); }
+};
+
+TEST_F(NewLevelPanelTest, AMergeStartedByTheRewardsCheckKeepsItsGuard) {
+    LoadProfile(ProfileWithRule(Map({1011, 1011, 1005, 1005}, 1011), 10, 3));
+    Town().Init();
+    // A merge reached level 12; its answer freed the board and the panel opened.
+    Town().upgradeInfo = {1012, 1200, "claim-9", {}};
+    Town().CheckUpgrade();
+    ASSERT_TRUE(Shown(kPanel));
+    ASSERT_EQ(Town().isRequesting, net::CmdEnum::NULL_CMD);
+
+    MergeOnCheck autoMerge;
+    GlobalDispatcher::Instance().AddEventListener(
+        EventType::CHECK_MERGE, EventListener::Bind<&MergeOnCheck::On>(&autoMerge));
+    testsupport::StubAnswer held = testsupport::StubAnswer::Json(
+        Answer({{"pre_build_info", {{"build_id", 1001}, {"land_id", 103}, {"coin", 30}}},
+                {"build_box", {{"land_id", -1}}}}));
+    held.hold = true;
+    stub_->Queue("/game/merge/build", held);
+    Reply(kClaim, {{"add_coin", 1200}, {"coin", 1700}});
+    Press(kPanel, "baseUI/getBtn");
+    ASSERT_TRUE(RunUntil([&] { return !Shown(kPanel); }));
+    GlobalDispatcher::Instance().RemoveEventListener(
+        EventType::CHECK_MERGE, EventListener::Bind<&MergeOnCheck::On>(&autoMerge));
+    // The merge the check started is still on its way: the board stays held for it.
+    EXPECT_EQ(Town().isRequesting, net::CmdEnum::COMPOSE_BUILD);
+    stub_->ReleaseHeld();
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(Town().isRequesting, net::CmdEnum::NULL_CMD);
+}
+
 }  // namespace
 }  // namespace client::test
