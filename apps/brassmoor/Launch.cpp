@@ -7,6 +7,7 @@
 #include "client/app/Main.h"
 #include "client/net/HttpManager.h"
 #include "client/platform/PlatformServices.h"
+#include "client/profile/HudComponentLoaders.h"
 #include "client/town/ConnectTown.h"
 #include "engine/app/App.h"
 #include "engine/app/Platform.h"
@@ -16,6 +17,7 @@
 #include "engine/render/SdlPlatform.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SdlWindow.h"
+#include "engine/resources/ComponentFactory.h"
 #include "engine/resources/Resources.h"
 #include "host/DataDirectory.h"
 #include "host/DesktopLaunch.h"
@@ -122,6 +124,8 @@ void Session::StartGame(const LaunchOptions& options) {
             for (const std::string& r : engine::Resources::Instance().Roots()) roots.push_back(r);
             engine::Resources::Instance().SetRoots(std::move(roots));
         }
+        // The game's own widgets, which the game's start would register.
+        client::RegisterHudComponentLoaders(engine::ComponentFactory::Instance());
         engine::Node* canvas = app_->Root().CreateChild("UICanvas");
         canvas->SetStretch(true, true);
         canvas->SetSize({0, 0});
