@@ -39,7 +39,6 @@ class Component {
   public:
     virtual ~Component() = default;
     Component() = default;
-    explicit Component(ComponentKind kind) : kind_(kind) {}
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
 
@@ -66,6 +65,10 @@ class Component {
     // True for scripts derived from Behaviour (the frame loop's Update walk checks it without a
     // cast on every component of every node).
     bool IsBehaviour() const { return kind_ == ComponentKind::Behaviour; }
+
+  protected:
+    // For the engine's own kinds only: the renderer and input trust the tag to cast by.
+    explicit Component(ComponentKind kind) : kind_(kind) {}
 
   private:
     friend class Node;

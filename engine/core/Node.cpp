@@ -318,12 +318,6 @@ Rect Node::LocalRect() const {
     return {-transform_.pivot.x * s.x, -transform_.pivot.y * s.y, s.x, s.y};
 }
 
-Affine Node::LocalMatrix() const {
-    if (parent_ == nullptr) return transform_.LocalMatrix(nullptr);
-    const ParentSpace space{parent_->Size(), parent_->transform_.pivot};
-    return transform_.LocalMatrix(&space);
-}
-
 Affine Node::WorldMatrix() const {
     RefreshWorld();
     return world_;

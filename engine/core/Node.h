@@ -134,8 +134,6 @@ class Node {
     // Local space -> world UI space (the scene root's space, origin at the screen centre). Cached:
     // a query walks up only as far as the first ancestor whose matrix is up to date.
     Affine WorldMatrix() const;
-    // Local transform relative to the parent's local space.
-    Affine LocalMatrix() const;
     Vec2 WorldPosition() const;
     void SetWorldPosition(Vec2 world);
     // The node's rectangle transformed to world space, as an axis-aligned bounding box.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/ActiveList.h"
+#include "engine/core/Assert.h"
 
 namespace engine {
 
@@ -99,6 +100,7 @@ void TriggerBody::StepAll(const Node& scene) {
     for (size_t i = 0; i < n; ++i) {
         TriggerBody* b = List::At(i);
         if (b == nullptr) continue;
+        ENGINE_ASSERT(b->IsActiveAndEnabled(), "a listed trigger body is active and enabled");
         b->stepInScene_ = InScene(*b, scene);
         if (b->stepInScene_) b->stepRect_ = b->WorldRect();
     }
