@@ -27,9 +27,8 @@ void SlotController::Init() {
     const net::Energy* energy = ProfileEnergy();
     if (energy == nullptr || energy->cd < 0) return;
     lastPlayTime = PlayClock();
-    const Callback tick = Callback::Bind<&SlotController::Tick>(this);
-    SetInterval::Clear(tick);
-    SetInterval::Start(tick, 1.0f, true);
+    SetInterval::Clear(tick_);
+    SetInterval::Start(tick_, 1.0f, true);
 }
 
 void SlotController::RepConfig(const net::SlotConfigData& data) {
@@ -38,12 +37,11 @@ void SlotController::RepConfig(const net::SlotConfigData& data) {
 }
 
 bool SlotController::IsCountingDown() const {
-    return SetInterval::Has(
-        Callback::Bind<&SlotController::Tick>(const_cast<SlotController*>(this)));
+    return SetInterval::Has(tick_);
 }
 
 void SlotController::Reset() {
-    SetInterval::Clear(Callback::Bind<&SlotController::Tick>(this));
+    SetInterval::Clear(tick_);
     lastPlayTime = 0;
 }
 
@@ -58,7 +56,7 @@ void SlotController::Tick() {
     lastPlayTime = now;
     GlobalDispatcher::Instance().DispatchEvent(EventType::UPDATE_POWER_CD, energy->cd);
     if (energy->cd > 0) return;
-    SetInterval::Clear(Callback::Bind<&SlotController::Tick>(this));
+    SetInterval::Clear(tick_);
     HttpManager::Instance().ReqSlotConfig();
 }
 

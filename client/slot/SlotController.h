@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "client/app/core/Delegate.h"
 #include "client/app/core/SingletonInstance.h"
 #include "protocol/records/SlotRecords.h"
 
@@ -31,6 +32,9 @@ class SlotController : public SingletonInstance<SlotController> {
     SlotController() = default;
 
     void Tick();
+
+    // The countdown's timer key.
+    const Callback tick_ = Callback::Bind<&SlotController::Tick>(this);
 };
 
 }  // namespace client

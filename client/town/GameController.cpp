@@ -10,6 +10,7 @@
 #include "client/app/dialogs/PopMessageUtil.h"
 #include "client/app/events/GamesManager.h"
 #include "client/app/modules/ModuleManager.h"
+#include "client/app/util/CommonUtil.h"
 #include "client/app/util/Constant.h"
 #include "client/config/ConfigManager.h"
 #include "client/net/HttpManager.h"
@@ -88,7 +89,10 @@ void GameController::Init() {
     ModuleManager::Instance().Show(ModuleType::MainPanel);
     StartBuildProductCoin();
 
-    if (user->profile.guide == 0) return;
+    if (user->profile.guide == 0) {
+        CommonUtil::CoinEffect();
+        return;
+    }
     if (user->login_reward.is_login_reward == 1) {
         ModuleManager::Instance().Show(ModuleType::LoginRewardPanel);
     } else {
@@ -101,6 +105,8 @@ void GameController::Init() {
 
 void GameController::Reset() {
     SetInterval::Clear(Callback::Bind<&GameController::TickBuildProductCoin>(this));
+    HttpManager::Instance().RemoveEventListener(
+        EventType::SERVER_RETURN, EventListener::Bind<&GameController::OnGiftRainReturn>(this));
     if (listeningHide_)
         ModuleManager::Instance().RemoveEventListener(
             EventType::HIDE, EventListener::Bind<&GameController::OnPanelHide>(this));
@@ -500,8 +506,20 @@ void GameController::ReqBuildProductCoin() {
 }
 
 void GameController::ReqStartGiftRain(int32_t rainID, int32_t type) {
+    HttpManager::Instance().AddEventListener(
+        EventType::SERVER_RETURN, EventListener::Bind<&GameController::OnGiftRainReturn>(this));
     Raise(EventType::REQUESTING, true);
     HttpManager::Instance().ReqStartGiftRain(currentMapId, rainID, type);
+}
+
+void GameController::OnGiftRainReturn(const BaseEvent& e) {
+    const net::ServerReturn* result = e.EventObj().As<net::ServerReturn>();
+    if (result == nullptr || result->cmdEnum != CmdEnum::START_GIFT_RAIN) return;
+    HttpManager::Instance().RemoveEventListener(
+        EventType::SERVER_RETURN, EventListener::Bind<&GameController::OnGiftRainReturn>(this));
+    // A rain that did not start drops no boxes, so nothing else would lower the board mask.
+    if (!result->isSuccess && isRequesting == CmdEnum::NULL_CMD)
+        Raise(EventType::REQUESTING, false);
 }
 
 void GameController::ReqStartCoinRain(int32_t type) {

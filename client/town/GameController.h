@@ -166,7 +166,8 @@ class GameController : public SingletonInstance<GameController> {
     void ReqContinueBuildBox();
     void ReqOnlineBuildBox();
     void ReqBuildProductCoin();
-    // REQUESTING(true) first (the board mask), then START_GIFT_RAIN.
+    // REQUESTING(true) first (the board mask), then START_GIFT_RAIN. Should the start fail, the
+    // mask comes down again (REQUESTING false) unless a board command is pending.
     void ReqStartGiftRain(int32_t giftRainID, int32_t type);
     void ReqStartCoinRain(int32_t type);
     void ReqReceiveUpgradeReward(int32_t buildID, int32_t isDouble, const std::string& randStr);
@@ -234,6 +235,7 @@ class GameController : public SingletonInstance<GameController> {
     void CheckComposeResponse(const net::ComposeData& data);
     void CheckOfflineReward();
     void OnPanelHide(const BaseEvent& e);
+    void OnGiftRainReturn(const BaseEvent& e);
     void TickBuildProductCoin();
 
     net::StartGiftRainData startGiftRainData_;
