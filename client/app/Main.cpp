@@ -157,6 +157,7 @@ void Main::Start() {
     DisplayCoinRainEffect(false);
     // Multi-touch: the engine reports a single pointer, so there is nothing to switch off.
     isDebug_ = services_.hostIsDebug ? services_.hostIsDebug() : engine::Log::Debug();
+    if (isDebug_) engine::Log::SetDebug(true);  // the debug lines of a debug run
     if (services_.startCrashReporter) services_.startCrashReporter();
 
     PopMessageUtil::Instance().Setup();

@@ -41,12 +41,10 @@ struct FrameHooks {
 //   9. trigger bodies compute their enter / exit notices;
 //  10. render (when there is a renderer and rendering is on);
 //  11. nodes destroyed during the frame are freed.
-// The UI is 720 units wide and 720 / screen width × screen height high; the scene root ("scene
-// root") has that size and keeps it in step with the screen.
+// The UI is kUiWidth (720) units wide and 720 / screen width × screen height high; the scene root
+// ("scene root") has that size and keeps it in step with the screen.
 class App {
   public:
-    static constexpr float kUiWidth = 720;
-
     // `renderer` may be null (nothing is drawn).
     App(std::unique_ptr<Platform> platform, std::unique_ptr<Renderer> renderer);
     ~App();

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <istream>
@@ -157,6 +158,7 @@ void Driver::TapAt(Vec2 at) {
 }
 
 void Driver::DragAt(Vec2 from, Vec2 to, int steps) {
+    steps = std::max(steps, 1);
     app_.InjectPointerDown(from);
     app_.Step(kFrameDt);
     for (int i = 1; i <= steps; ++i) {

@@ -49,7 +49,7 @@ class Driver {
     [[nodiscard]] Node* Find(std::string_view path) const;
     // Press and release at `at` (UI units), one frame each.
     void TapAt(Vec2 at);
-    // Press at `from`, move in `steps` frames to `to`, release there (UI units; steps >= 1).
+    // Press at `from`, move in `steps` frames (at least 1) to `to`, release there (UI units).
     void DragAt(Vec2 from, Vec2 to, int steps);
 
     // Frame length of every frame the driver runs.

@@ -6,8 +6,10 @@
 
 namespace engine {
 
-// The engine's log: every line carries a fixed prefix. Errors always reach stderr; info lines only
-// when the debug switch is on. A sink can be set (tests capture lines through it).
+// The one log of the process (the game writes through it as client::Debug): every line carries a
+// fixed prefix. Errors and warnings are always written, release runs included; info lines (the
+// debug lines) only while the debug switch is on. A sink can be set (tests capture lines through
+// it).
 class Log {
   public:
     enum class Level { Info, Warning, Error };

@@ -5,7 +5,10 @@
 
 namespace engine {
 
-// Positions and sizes are in UI units: the layout is 720 units wide, x to the right, y up.
+// The width of the layout in UI units; its height follows the screen's shape.
+inline constexpr float kUiWidth = 720;
+
+// Positions and sizes are in UI units: the layout is kUiWidth units wide, x to the right, y up.
 struct Vec2 {
     float x = 0;
     float y = 0;

@@ -479,7 +479,7 @@ IntSize SdlRenderer::PixelSize() const {
 }
 
 float SdlRenderer::PixelsPerUnit() const {
-    return static_cast<float>(PixelSize().w) / kLayoutWidth;
+    return static_cast<float>(PixelSize().w) / kUiWidth;
 }
 
 size_t SdlRenderer::CachedTextures() const {
@@ -494,7 +494,7 @@ void SdlRenderer::DrawFrame(const Node& root) {
     }
     stats_ = {};
     s.output = PixelSize();
-    s.ppu = static_cast<float>(s.output.w) / kLayoutWidth;
+    s.ppu = static_cast<float>(s.output.w) / kUiWidth;
     SDL_RenderSetClipRect(s.renderer.get(), nullptr);
     SDL_SetRenderDrawBlendMode(s.renderer.get(), SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(s.renderer.get(), clear_.r, clear_.g, clear_.b, clear_.a);

@@ -12,14 +12,12 @@ class Node;
 class SdlWindow;
 
 // Draws a node tree with SDL_Renderer, into a window or, headless, into a memory surface that
-// needs no display. The layout is 720 UI units wide: pixels per unit = output width / 720, the
-// world origin is the centre of the screen and y points up. Nodes draw in child order with their
-// world transforms; inactive subtrees are skipped. Pictures, grey copies and rendered texts are
-// kept as textures, so a still frame uploads nothing.
+// needs no display. The layout is kUiWidth (720) UI units wide: pixels per unit = output width /
+// 720, the world origin is the centre of the screen and y points up. Nodes draw in child order with
+// their world transforms; inactive subtrees are skipped. Pictures, grey copies and rendered texts
+// are kept as textures, so a still frame uploads nothing.
 class SdlRenderer : public Renderer {
   public:
-    static constexpr float kLayoutWidth = 720;
-
     // An accelerated renderer for the window (vsync off), falling back to software; nullptr and
     // one log line when neither can be made. The window must outlive the renderer.
     static std::unique_ptr<SdlRenderer> ForWindow(SdlWindow& window);

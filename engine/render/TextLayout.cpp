@@ -8,44 +8,12 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Utf8.h"
 #include "engine/render/Fonts.h"
 
 namespace engine {
 
 namespace {
-
-struct CodePoint {
-    uint32_t value;
-    size_t length;
-};
-
-// One code point of UTF-8 at `i`; a malformed byte counts as one (replacement) character so that
-// bad input never splits or loops.
-CodePoint Decode(std::string_view s, size_t i) {
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    if (b0 < 0x80) return {b0, 1};
-    size_t len = 0;
-    uint32_t cp = 0;
-    if ((b0 & 0xE0) == 0xC0) {
-        len = 2;
-        cp = b0 & 0x1F;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        len = 3;
-        cp = b0 & 0x0F;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        len = 4;
-        cp = b0 & 0x07;
-    } else {
-        return {0xFFFD, 1};
-    }
-    if (i + len > s.size()) return {0xFFFD, 1};
-    for (size_t k = 1; k < len; ++k) {
-        const auto b = static_cast<unsigned char>(s[i + k]);
-        if ((b & 0xC0) != 0x80) return {0xFFFD, 1};
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    return {cp, len};
-}
 
 bool IsSpace(uint32_t c) {
     return c == ' ' || c == '\t' || c == 0x3000;
@@ -191,23 +159,23 @@ std::vector<Piece> SplitPieces(const std::vector<TextRun>& runs) {
         const std::string& s = runs[r].text;
         size_t i = 0;
         while (i < s.size()) {
-            const CodePoint cp = Decode(s, i);
+            const Utf8Char cp = DecodeUtf8(s, i);
             Piece::Kind kind = Piece::Word;
-            if (cp.value == '\n')
+            if (cp.codePoint == '\n')
                 kind = Piece::Newline;
-            else if (IsSpace(cp.value))
+            else if (IsSpace(cp.codePoint))
                 kind = Piece::Space;
-            const bool standalone = BreaksAround(cp.value);
-            if (cp.value == '\r' || cp.value == 0) {
+            const bool standalone = BreaksAround(cp.codePoint);
+            if (cp.codePoint == '\r' || cp.codePoint == 0) {
                 // Never drawn, and a NUL would cut the text short in the font library.
             } else if (!pieces.empty() && pieces.back().run == r && pieces.back().kind == kind &&
                        kind != Piece::Newline && !standalone && !pieces.back().standalone &&
                        pieces.back().end == i) {
-                pieces.back().end = i + cp.length;
+                pieces.back().end = i + cp.bytes;
             } else {
-                pieces.push_back({kind, r, i, i + cp.length, standalone});
+                pieces.push_back({kind, r, i, i + cp.bytes, standalone});
             }
-            i += cp.length;
+            i += cp.bytes;
         }
     }
     return pieces;
@@ -325,7 +293,7 @@ TextLayout LayoutText(const TextParams& p, float requestedScale) {
                 const std::string_view s = pieceText(pieces[k]);
                 size_t c = 0;
                 while (c < s.size()) {
-                    const size_t len = Decode(s, c).length;
+                    const size_t len = DecodeUtf8(s, c).bytes;
                     const float w = Measure(runFonts[pieces[k].run], s.substr(c, len));
                     if (x + w > maxWidth && !lines.back().empty()) newLine();
                     put(pieces[k].run, s.substr(c, len));

@@ -45,13 +45,17 @@ Resources& Resources::Instance() {
     return instance;
 }
 
-Resources::Resources() : caches_(std::make_unique<Caches>()) {
+Resources::Resources() : roots_(DefaultRoots()), caches_(std::make_unique<Caches>()) {}
+
+std::vector<std::string> Resources::DefaultRoots() {
+    std::vector<std::string> roots;
 #ifdef BRASSMOOR_ASSETS_GENERATED
-    roots_.emplace_back(BRASSMOOR_ASSETS_GENERATED);
+    roots.emplace_back(BRASSMOOR_ASSETS_GENERATED);
 #endif
 #ifdef BRASSMOOR_ASSETS_SOURCE
-    roots_.emplace_back(BRASSMOOR_ASSETS_SOURCE);
+    roots.emplace_back(BRASSMOOR_ASSETS_SOURCE);
 #endif
+    return roots;
 }
 
 Resources::~Resources() = default;

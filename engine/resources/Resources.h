@@ -23,6 +23,7 @@ class Resources {
     // Asset roots, searched in order. By default: the generated assets of the build, then the
     // source tree's assets/.
     void SetRoots(std::vector<std::string> roots);
+    static std::vector<std::string> DefaultRoots();
     const std::vector<std::string>& Roots() const { return roots_; }
 
     // The file's full path under the first root that has it ("Config/build" finds

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "engine/app/ProcessState.h"
 #include "engine/core/Node.h"
 #include "engine/render/Pictures.h"
 #include "engine/resources/Resources.h"
@@ -18,13 +19,11 @@ namespace fs = std::filesystem;
 class PicturesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        saved_ = Resources::Instance().Roots();
         Resources::Instance().SetRoots({std::string(BRASSMOOR_TEST_DATA) + "/engine/assets"});
     }
-    void TearDown() override { Resources::Instance().SetRoots(saved_); }
+    void TearDown() override { ResetProcessState(); }
 
     test::LogCapture log_;
-    std::vector<std::string> saved_;
 };
 
 TEST_F(PicturesTest, SvgIsRasterisedPerSizeStepAndCached) {

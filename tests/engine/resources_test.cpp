@@ -5,6 +5,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleBurst.h"
+#include "engine/app/ProcessState.h"
 #include "engine/core/Node.h"
 #include "engine/physics/TriggerBody.h"
 #include "engine/resources/ComponentFactory.h"
@@ -27,11 +28,8 @@ const std::string kGenerated = std::string(BRASSMOOR_TEST_DATA) + "/engine/gener
 
 class ResourcesTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        saved_ = Resources::Instance().Roots();
-        Resources::Instance().SetRoots({kGenerated, kAssets});
-    }
-    void TearDown() override { Resources::Instance().SetRoots(saved_); }
+    void SetUp() override { Resources::Instance().SetRoots({kGenerated, kAssets}); }
+    void TearDown() override { ResetProcessState(); }
 
     // A scratch asset root of the test's own, removed afterwards.
     std::string ScratchRoot() {
@@ -51,7 +49,6 @@ class ResourcesTest : public ::testing::Test {
     }
 
     test::LogCapture log_;
-    std::vector<std::string> saved_;
     fs::path scratch_;
 };
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "engine/time/DeviceClock.h"
 
 extern char** environ;
@@ -18,26 +19,6 @@ extern char** environ;
 namespace client {
 
 namespace {
-
-// Length in bytes of the UTF-8 sequence starting at `s[i]` and the number of 16-bit units the
-// character needs. A malformed byte counts as one character of one unit.
-struct Utf8Char {
-    size_t bytes;
-    int units;
-};
-
-Utf8Char NextChar(std::string_view s, size_t i) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    size_t len = b < 0x80           ? 1
-                 : (b >> 5) == 0x6  ? 2
-                 : (b >> 4) == 0xE  ? 3
-                 : (b >> 3) == 0x1E ? 4
-                                    : 0;
-    if (len == 0 || i + len > s.size()) return {1, 1};
-    for (size_t k = 1; k < len; ++k)
-        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return {1, 1};
-    return {len, len == 4 ? 2 : 1};
-}
 
 template <typename T>
 bool ParseWhole(std::string_view text, T& out) {
@@ -99,17 +80,17 @@ int32_t CommonUtil::GetRandomInt(int32_t min, int32_t max) {
 std::string CommonUtil::SetTextWithEllipsis(std::string_view value, int maxSize) {
     int units = 0;
     for (size_t i = 0; i < value.size();) {
-        const Utf8Char c = NextChar(value, i);
-        units += c.units;
+        const engine::Utf8Char c = engine::DecodeUtf8(value, i);
+        units += c.Utf16Units();
         i += c.bytes;
     }
     if (units <= maxSize) return std::string(value);
     const int keep = std::max(maxSize - 3, 0);
     size_t end = 0;
     for (int used = 0; end < value.size();) {
-        const Utf8Char c = NextChar(value, end);
-        if (used + c.units > keep) break;
-        used += c.units;
+        const engine::Utf8Char c = engine::DecodeUtf8(value, end);
+        if (used + c.Utf16Units() > keep) break;
+        used += c.Utf16Units();
         end += c.bytes;
     }
     return std::string(value.substr(0, end)) + "\xE2\x80\xA6";  // U+2026

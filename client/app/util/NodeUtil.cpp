@@ -5,7 +5,7 @@
 namespace client {
 
 float NodeUtil::ScreenWidth() {
-    return engine::App::Current() != nullptr ? engine::App::kUiWidth : 0.0f;
+    return engine::App::Current() != nullptr ? engine::kUiWidth : 0.0f;
 }
 
 float NodeUtil::ScreenHeight() {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "client/app/Main.h"
+#include "client/app/ProcessState.h"
 #include "client/app/modules/ModuleManager.h"
 #include "client/prefs/PrefsManager.h"
 #include "engine/app/App.h"
@@ -24,7 +25,8 @@ namespace client::test {
 
 // A headless frame loop with the game's scene and a started Main, its own data directory and an
 // extra asset root (searched first) where a test can put fixture templates. Frames are run by
-// hand; the device clock is pinned so that time only moves when a test moves it.
+// hand; the device clock is pinned so that time only moves when a test moves it. Every case starts
+// and ends with the process-wide state reset (ResetProcessState).
 class ShellFixture : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -34,12 +36,11 @@ class ShellFixture : public ::testing::Test {
                 "-" + info->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_ / "assets" / "UI");
+        ResetProcessState();
         engine::Resources::Instance().SetRoots(
             {(dir_ / "assets").string(), BRASSMOOR_ASSETS_GENERATED, BRASSMOOR_ASSETS_SOURCE});
-        engine::DeviceClock::Instance().Reset();
         engine::DeviceClock::Instance().Pin(1'700'000'000.0);
         engine::Audio::Instance().Init(true);
-        engine::Audio::Instance().ClearHistory();
         PrefsManager::Instance().OpenStores((dir_ / "data").string());
         PrefsManager::Instance().SetServerHost("http://127.0.0.1:1");
         auto platform = std::make_unique<engine::HeadlessPlatform>(engine::IntSize{720, 1280}, 330);
@@ -50,12 +51,7 @@ class ShellFixture : public ::testing::Test {
 
     void TearDown() override {
         app_.reset();
-        ModuleManager::Instance().SetServerReturnDispatcher(nullptr);
-        ModuleManager::Instance().RemoveAllEventListender();
-        ModuleManager::Instance().Setup();
-        engine::DeviceClock::Instance().Reset();
-        engine::Resources::Instance().SetRoots(
-            {BRASSMOOR_ASSETS_GENERATED, BRASSMOOR_ASSETS_SOURCE});
+        ResetProcessState();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }

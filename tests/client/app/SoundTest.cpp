@@ -53,8 +53,7 @@ class SoundStartTest : public ShellFixture {};
 
 TEST_F(SoundStartTest, TheGameStartsMusicAndEffectsAtFullVolume) {
     engine::Audio& audio = engine::Audio::Instance();
-    audio.SetVolume(engine::AudioChannel::Music, engine::Audio::kDefaultMusicVolume);
-    audio.SetVolume(engine::AudioChannel::Effects, engine::Audio::kDefaultEffectsVolume);
+    ASSERT_EQ(audio.Volume(engine::AudioChannel::Music), engine::Audio::kDefaultMusicVolume);
     Start();
     EXPECT_EQ(audio.Volume(engine::AudioChannel::Music), 1.0f);
     EXPECT_EQ(audio.Volume(engine::AudioChannel::Effects), 1.0f);

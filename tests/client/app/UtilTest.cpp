@@ -60,19 +60,27 @@ TEST(NodeUtilTest, PlacingNodesAndCopies) {
     EXPECT_NE(NodeUtil::AddMissingComponent<engine::Image>(parent), nullptr);
 }
 
-TEST_F(UtilTest, TheDiagnosticLogWritesOnlyInDebugRunsOrAfterTheHiddenSwitch) {
-    bool hostDebug = false;
-    main_->Services().hostIsDebug = [&hostDebug] { return hostDebug; };
+TEST_F(UtilTest, InAReleaseRunErrorsAreWrittenAndDebugLinesOnlyAfterTheHiddenSwitch) {
+    main_->Services().hostIsDebug = [] { return false; };
     Start();
     engine::test::LogCapture log;
-    Debug::Log("quiet {}", 1);
-    EXPECT_EQ(log.Count({"quiet"}), 0u);
-
-    GamesManager::Instance().IsOpenLog = true;
-    Debug::LogWarning("switched {}", 2);
-    GamesManager::Instance().IsOpenLog = false;
-    EXPECT_EQ(log.Count({"switched 2"}), 1u);
-    EXPECT_FALSE(GlobalDispatcher::Instance().IsOpenLog);  // a separate object
+    auto writeAll = [](int n) {
+        Debug::Log("debug {}", n);
+        engine::Log::Info("engine info {}", n);
+        Debug::LogWarning("warning {}", n);
+        Debug::LogError("error {}", n);
+    };
+    writeAll(1);
+    GamesManager::Instance().SetIsOpenLog(true);
+    writeAll(2);
+    GamesManager::Instance().SetIsOpenLog(false);
+    writeAll(3);
+    GlobalDispatcher::Instance().SetIsOpenLog(true);  // a separate object, whose switch is unread
+    writeAll(4);
+    GlobalDispatcher::Instance().SetIsOpenLog(false);
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                               "warning 1", "error 1", "debug 2", "engine info 2", "warning 2",
+                               "error 2", "warning 3", "error 3", "warning 4", "error 4"}));
 }
 
 TEST(DebugFlagTest, TheHostsDebugFlagIsCopiedAtStart) {
@@ -83,9 +91,13 @@ TEST(DebugFlagTest, TheHostsDebugFlagIsCopiedAtStart) {
     app.Step(1.0f / 60);
     EXPECT_TRUE(main->IsDebug());
     engine::test::LogCapture log;
-    Debug::LogError("loud {}", 3);
-    EXPECT_EQ(log.Count({"loud 3"}), 1u);
-    ModuleManager::Instance().Setup();
+    Debug::Log("loud {}", 3);
+    // The hidden switch turned off again leaves a debug run's lines on.
+    GamesManager::Instance().SetIsOpenLog(true);
+    GamesManager::Instance().SetIsOpenLog(false);
+    Debug::Log("still {}", 4);
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"loud 3", "still 4"}));
+    ResetProcessState();
 }
 
 }  // namespace

@@ -143,12 +143,8 @@ class NetFixture : public ShellFixture {
     }
 
     void TearDown() override {
-        engine::HttpClient::Instance().CancelAll();
-        HttpManager::Instance().RemoveAllEventListender();
-        HttpManager::Instance().GetLinks() = {};
+        engine::HttpClient::Instance().CancelAll();  // before the frame loop goes
         ShellFixture::TearDown();
-        HostCallUtil::Instance().SetHost(nullptr);
-        GamesManager::Instance().IsOpenLog = false;
     }
 
     HttpManager& Http() { return HttpManager::Instance(); }

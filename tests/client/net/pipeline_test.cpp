@@ -372,7 +372,7 @@ TEST_F(PipelineTest, AFormTheHostCannotEncryptNeverLeavesTheDevice) {
 
 TEST_F(PipelineTest, CredentialsNeverReachTheLog) {
     engine::test::LogCapture log;
-    GamesManager::Instance().IsOpenLog = true;
+    GamesManager::Instance().SetIsOpenLog(true);
     host_.tk = "secret-anti-fraud-tk";
     Prefs().SetUserId(9);
     Prefs().SetToken("secret-login-token");
