@@ -380,8 +380,8 @@ void BuildComponent::UpgradeLevel() {
             effect = nullptr;
         }
     }
-    if (effect != nullptr) effect->GetComponent<BuildCompose>()->Play(buildID, kComposePosition,
-                                                                      *GetNode());
+    if (effect != nullptr)
+        effect->GetComponent<BuildCompose>()->Play(buildID, kComposePosition, *GetNode());
     buildID = config->next_id;
     ShowBuild();
     if (buildImage != nullptr) buildImage->color.a = 0;

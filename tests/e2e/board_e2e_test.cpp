@@ -131,7 +131,9 @@ void ExpectBoardIs(const json& board, const net::MapInfo& map) {
         if (!standing) continue;
         ++expectedBuildings;
         const json& b = *found;
-        EXPECT_EQ(b["path"].get<std::string>().rfind(kBoard + "/line" + std::to_string(i / 5) + "Group/", 0), 0u);
+        EXPECT_EQ(b["path"].get<std::string>().rfind(
+                      kBoard + "/line" + std::to_string(i / 5) + "Group/", 0),
+                  0u);
         EXPECT_EQ((*Child(b, "buildImage"))["picture"],
                   "Texture/build/build_level_" + std::to_string(entry.build_id));
         if (entry.build_id > 0) {
