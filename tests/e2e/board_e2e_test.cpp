@@ -145,6 +145,11 @@ void ExpectBoardIs(const json& board, const net::MapInfo& map) {
             const json& social = *Child(b, "socialEventGroup");
             EXPECT_EQ(Active(social, "stealGroup"), entry.build_status == 1);
             EXPECT_EQ(Active(social, "robGroup"), entry.build_status == 2);
+            // The time left, as "mm:ss", within a few seconds of the server's.
+            const std::string left = (*Child(social, "socialCDText"))["text"];
+            ASSERT_EQ(left.size(), 5u);
+            const int seconds = std::stoi(left.substr(0, 2)) * 60 + std::stoi(left.substr(3, 2));
+            EXPECT_NEAR(seconds, entry.event_duration, 3);
         }
     }
     EXPECT_EQ(buildings.size(), expectedBuildings);
@@ -170,7 +175,7 @@ TEST(BoardEndToEnd, AReturningMayorSeesTheServersTownCellForCellAndAgainAfterARe
     // Past the tutorial, with a town of every kind of cell: buildings of several levels, one on
     // gold land, a stolen and a robbed one, a box, empty cells, and locked land that the highest
     // level lets be unlocked early (and some it does not).
-    const int64_t later = Now() + 3600;
+    const int64_t later = Now() + 1500;
     EditMayor(db, [&](server::PlayerState& p) {
         p.guide = 1;
         p.max_build_id = 1008;
@@ -200,6 +205,9 @@ TEST(BoardEndToEnd, AReturningMayorSeesTheServersTownCellForCellAndAgainAfterARe
     const json first = game.Send("dump " + kBoard);
     ASSERT_EQ(first["ok"], true);
     ExpectBoardIs(first["node"], ServerMap(db));
+    const std::string shots = std::string(BRASSMOOR_BINARY_DIR) + "/screenshots";
+    std::filesystem::create_directories(shots);
+    EXPECT_EQ(game.Send("screenshot " + shots + "/board_e2e.png")["ok"], true);
     const json cell3 = game.Send("get " + kBoard + "/BuildBaseRect[3]");
     EXPECT_EQ(cell3["node"]["path"], kBoard + "/BuildBaseRect[3]");
 
