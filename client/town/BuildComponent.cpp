@@ -50,6 +50,10 @@ const config::LandConfig* LandOf(int32_t landID) {
 
 }  // namespace
 
+BuildComponent::~BuildComponent() {
+    SetInterval::Clear(Callback::Bind<&BuildComponent::CountDown>(this));
+}
+
 void BuildComponent::Awake() {
     FindWidgets();
 }
