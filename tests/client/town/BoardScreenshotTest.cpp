@@ -19,28 +19,41 @@ class BoardScreenshotTest : public BoardFixture {
     }
 };
 
-// The colour at a world UI point of a PNG rendered at one pixel per unit.
+// The colour at a world UI point of a PNG of the whole screen (720 units wide).
 engine::Color PixelAt(SDL_Surface* s, engine::Vec2 world) {
-    const int x = s->w / 2 + static_cast<int>(world.x);
-    const int y = s->h / 2 - static_cast<int>(world.y);
+    const float perUnit = static_cast<float>(s->w) / 720.0f;
+    const int x = s->w / 2 + static_cast<int>(world.x * perUnit);
+    const int y = s->h / 2 - static_cast<int>(world.y * perUnit);
     const auto* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
     return {p[0], p[1], p[2], p[3]};
 }
 
 TEST_F(BoardScreenshotTest, EveryKindOfCellAndBuilding) {
     app_->SetRenderingEnabled(false);
-    Enter({// line 0: levels 1 to 10, one of them on gold land
-           {.build = 1001}, {.land = 202, .build = 1003, .percent = 45}, {.build = 1005},
-           {.build = 1008}, {.build = 1010},
-           // line 1: a stolen and a robbed building, two boxes
-           {.build = 1012, .status = 1, .duration = 125}, {.build = 1014},
-           {.build = 1016, .status = 2, .duration = 30}, {.build = -2}, {.build = -3},
-           // line 2: the ultra box, higher levels (one on gold land), empty cells (one gold)
-           {.build = -4}, {.land = 212, .build = 1018, .percent = 70},
-           {.land = 213, .build = 0, .percent = 40}, {.build = 1021}, {.build = 0},
-           // line 3: a low building, an empty cell, then the early unlock and a cover
-           {.build = 1002}, {.build = 0}, {.build = 1006}},
-          1021);
+    Enter(
+        {// line 0: levels 1 to 10, one of them on gold land
+         {.build = 1001},
+         {.land = 202, .build = 1003, .percent = 45},
+         {.build = 1005},
+         {.build = 1008},
+         {.build = 1010},
+         // line 1: a stolen and a robbed building, two boxes
+         {.build = 1012, .status = 1, .duration = 125},
+         {.build = 1014},
+         {.build = 1016, .status = 2, .duration = 30},
+         {.build = -2},
+         {.build = -3},
+         // line 2: the ultra box, higher levels (one on gold land), empty cells (one gold)
+         {.build = -4},
+         {.land = 212, .build = 1018, .percent = 70},
+         {.land = 213, .build = 0, .percent = 40},
+         {.build = 1021},
+         {.build = 0},
+         // line 3: a low building, an empty cell, then the early unlock and a cover
+         {.build = 1002},
+         {.build = 0},
+         {.build = 1006}},
+        1021);
     Advance(1.0);
     app_->SetRenderingEnabled(true);
     Frame();

@@ -25,12 +25,14 @@ TEST(BoardTemplatesTest, EveryNodeTheCodeLooksForExists) {
     std::vector<std::string> mainPanel = {"buildGroup"};
     for (int k = 0; k < 4; ++k) {
         const std::string line = "buildGroup/line" + std::to_string(k);
-        for (const char* suffix : {"Group", "BehindImg", "BeforeImg"}) mainPanel.push_back(line + suffix);
+        for (const char* suffix : {"Group", "BehindImg", "BeforeImg"})
+            mainPanel.push_back(line + suffix);
     }
     const TemplateCase cases[] = {
         {"UI/MainPanel", mainPanel},
         {"UI/BuildBaseRect",
-         {"notOpenGroup", "lockGroup", "lockGroup/lockText", "goldGroup", "goldGroup/incomeRateText"}},
+         {"notOpenGroup", "lockGroup", "lockGroup/lockText", "goldGroup",
+          "goldGroup/incomeRateText"}},
         {"UI/BuildComponent",
          {"baseAnim", "buildImage", "composeGroup", "composeAnim", "buildLevelGroup",
           "buildLevelGroup/levelText", "goldLandBaseTip", "socialEventGroup",
@@ -77,7 +79,8 @@ TEST(BoardTemplatesTest, TheCellsLieInCellOrderWhereTheTutorialPointsAtThem) {
     }
     // Each line's buildings are drawn after its cells and before the next line's.
     for (int k = 0; k < 4; ++k) {
-        const int line = panel->Find("buildGroup/line" + std::to_string(k) + "Group")->SiblingIndex();
+        const int line =
+            panel->Find("buildGroup/line" + std::to_string(k) + "Group")->SiblingIndex();
         EXPECT_GT(line, cells[static_cast<size_t>(5 * k + 4)]->SiblingIndex());
         if (k < 3) {
             EXPECT_LT(line, cells[static_cast<size_t>(5 * k + 5)]->SiblingIndex());
@@ -86,16 +89,20 @@ TEST(BoardTemplatesTest, TheCellsLieInCellOrderWhereTheTutorialPointsAtThem) {
 }
 
 TEST(BoardTemplatesTest, EveryPictureTheBoardNamesExists) {
-    std::vector<std::string> names = {"Texture/goldLandBase", "Texture/coinImg", "Texture/powerImg"};
+    std::vector<std::string> names = {"Texture/goldLandBase", "Texture/coinImg",
+                                      "Texture/powerImg"};
     for (int level = 0; level < 3; ++level) {
         names.push_back("Texture/sceneLandBase" + std::to_string(level));
         names.push_back("Texture/sceneLock" + std::to_string(level));
         for (int k = 0; k < 4; ++k) {
-            names.push_back("Texture/line" + std::to_string(k) + "BehindImg" + std::to_string(level));
-            names.push_back("Texture/line" + std::to_string(k) + "BeforeImg" + std::to_string(level));
+            names.push_back("Texture/line" + std::to_string(k) + "BehindImg" +
+                            std::to_string(level));
+            names.push_back("Texture/line" + std::to_string(k) + "BeforeImg" +
+                            std::to_string(level));
         }
     }
-    for (int box : {-2, -3, -4}) names.push_back("Texture/build/build_level_" + std::to_string(box));
+    for (int box : {-2, -3, -4})
+        names.push_back("Texture/build/build_level_" + std::to_string(box));
     auto bytes = engine::Resources::Instance().LoadBytes("Config/build");
     ASSERT_TRUE(bytes.has_value());
     config::ConfigTable<config::BuildConfig> builds;

@@ -18,8 +18,13 @@ class BuildBaseRectTest : public BoardFixture {
     // Seven open cells, then locked land: position 7 is land 108 (herald level 0, unlocks at 3),
     // position 8 land 109 (herald 2, unlocks at 4), position 9 land 110 (herald 3, at 5).
     void EnterWithHighest(int maxBuild) {
-        Enter({{.build = 0}, {.build = 0}, {.build = 0}, {.build = 0}, {.build = 0},
-               {.build = 0}, {.build = 0}},
+        Enter({{.build = 0},
+               {.build = 0},
+               {.build = 0},
+               {.build = 0},
+               {.build = 0},
+               {.build = 0},
+               {.build = 0}},
               maxBuild);
     }
     size_t LockViewsReported() {
@@ -90,6 +95,18 @@ INSTANTIATE_TEST_SUITE_P(
                       HeraldCase{"VisitedTownAtTheHerald", 8, 1002, false, false},
                       HeraldCase{"VisitedTownFarAbove", 9, 1030, false, false}),
     [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(BuildBaseRectTest, ANewLevelOffersTheEarlyUnlockOfTheCellsItHeralds) {
+    EnterWithHighest(1001);
+    ASSERT_FALSE(Cell(8).LockButtonShown());
+    const size_t reportedBefore = LockViewsReported();
+    Town().upgradeInfo.build_id = 1002;  // level 2: land 109 (herald 2) may now open early
+    Town().CheckUpgrade();
+    EXPECT_TRUE(Cell(8).LockButtonShown());
+    EXPECT_EQ(TextOf(Cell(8), "lockGroup/lockText").text, "Lv.4");
+    EXPECT_FALSE(Cell(9).LockButtonShown());  // herald 3
+    EXPECT_EQ(LockViewsReported() - reportedBefore, 1u);
+}
 
 TEST_F(BuildBaseRectTest, AVisitedCellNeverShowsTheLockButtonNorSendsForTheAdvert) {
     EnterWithHighest(1010);
@@ -192,11 +209,11 @@ TEST_F(BuildBaseRectTest, StatusReadsBackFromABuildId) {
         int buildID;
         BuildBaseRectStatus status;
     };
-    for (Case c : {Case{7, BuildBaseRectStatus::FULL}, Case{1030, BuildBaseRectStatus::FULL},
-                   Case{0, BuildBaseRectStatus::EMPTY}, Case{-2, BuildBaseRectStatus::NORMAL_BOX},
-                   Case{-3, BuildBaseRectStatus::RARE_BOX},
-                   Case{-4, BuildBaseRectStatus::ULTRA_BOX},
-                   Case{-9, BuildBaseRectStatus::EMPTY}}) {
+    for (Case c :
+         {Case{7, BuildBaseRectStatus::FULL}, Case{1030, BuildBaseRectStatus::FULL},
+          Case{0, BuildBaseRectStatus::EMPTY}, Case{-2, BuildBaseRectStatus::NORMAL_BOX},
+          Case{-3, BuildBaseRectStatus::RARE_BOX}, Case{-4, BuildBaseRectStatus::ULTRA_BOX},
+          Case{-9, BuildBaseRectStatus::EMPTY}}) {
         cell.SetStatus(c.buildID, -1);
         EXPECT_EQ(cell.Status(), c.status) << c.buildID;
         EXPECT_EQ(cell.LandID(), 101);  // -1 keeps the land

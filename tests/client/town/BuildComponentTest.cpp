@@ -21,7 +21,10 @@ class BuildComponentTest : public BoardFixture {
         return n != nullptr && n->ActiveSelf();
     }
     static std::string Countdown(const BuildComponent& b) {
-        return b.GetNode()->Find("socialEventGroup/socialCDText")->GetComponent<engine::Text>()->text;
+        return b.GetNode()
+            ->Find("socialEventGroup/socialCDText")
+            ->GetComponent<engine::Text>()
+            ->text;
     }
     void DragStart(BuildComponent& dragged) {
         GlobalDispatcher::Instance().DispatchEvent(EventType::DRAG_START_BUILD, dragged.GetNode());
@@ -76,12 +79,14 @@ TEST_F(BuildComponentTest, VisitorsCountdownRunsOnThePlayClockAndEndsTheState) {
 }
 
 TEST_F(BuildComponentTest, AHealShortensOrEndsTheState) {
-    Enter({{.build = 1001, .status = 1, .duration = 300}, {.build = 1002, .status = 2, .duration = 300}},
+    Enter({{.build = 1001, .status = 1, .duration = 300},
+           {.build = 1002, .status = 2, .duration = 300}},
           1002);
     auto heal = [](int land, int seconds) {
         GlobalDispatcher::Instance().DispatchEvent(
             EventType::HEAL_SELF_BUILD,
-            net::InteractEventData{.interact_type = 2, .heal_land_id = land, .event_duration = seconds});
+            net::InteractEventData{
+                .interact_type = 2, .heal_land_id = land, .event_duration = seconds});
     };
     heal(101, 20);
     EXPECT_EQ(BuildOn(0)->Status(), BuildStatus::STEAL);
@@ -96,9 +101,9 @@ TEST_F(BuildComponentTest, AHealShortensOrEndsTheState) {
 
 struct DragCase {
     const char* name;
-    int dragged;                 // position of the dragged building
-    std::vector<int> lit;        // positions highlighted, at full opacity
-    std::vector<int> dimmed;     // positions dimmed to half, never highlighted
+    int dragged;              // position of the dragged building
+    std::vector<int> lit;     // positions highlighted, at full opacity
+    std::vector<int> dimmed;  // positions dimmed to half, never highlighted
 };
 
 class DragReactionTest : public BuildComponentTest,
@@ -107,8 +112,12 @@ class DragReactionTest : public BuildComponentTest,
 TEST_P(DragReactionTest, EqualBuildingsLightUpAndEverythingElseDims) {
     const DragCase& c = GetParam();
     // 0, 1: level 1; 2: level 1 but stolen; 3: level 2; 4, 5: normal boxes.
-    Enter({{.build = 1001}, {.build = 1001}, {.build = 1001, .status = 1, .duration = 90},
-           {.build = 1002}, {.build = -2}, {.build = -2}},
+    Enter({{.build = 1001},
+           {.build = 1001},
+           {.build = 1001, .status = 1, .duration = 90},
+           {.build = 1002},
+           {.build = -2},
+           {.build = -2}},
           1002);
     BuildComponent& dragged = *BuildOn(c.dragged);
     DragStart(dragged);
@@ -242,7 +251,8 @@ TEST_P(TapTest, OnlyABoxAsksToBeOpened) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Buildings, TapTest,
-                         ::testing::Values(TapCase{"Building", 1001, 0}, TapCase{"TopLevel", 1030, 0},
+                         ::testing::Values(TapCase{"Building", 1001, 0},
+                                           TapCase{"TopLevel", 1030, 0},
                                            TapCase{"NormalBox", -2, 1}, TapCase{"UltraBox", -4, 1}),
                          [](const auto& p) { return std::string(p.param.name); });
 

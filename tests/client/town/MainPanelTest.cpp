@@ -48,8 +48,12 @@ class MainPanelTest : public BoardFixture {
 };
 
 TEST_F(MainPanelTest, TheBoardFollowsTheModelCellForCell) {
-    Enter({{.build = 1001}, {.build = 1002}, {.land = 203, .build = -3, .percent = 10},
-           {.build = 0}, {.build = 1005}, {.build = 1004, .status = 2, .duration = 40}},
+    Enter({{.build = 1001},
+           {.build = 1002},
+           {.land = 203, .build = -3, .percent = 10},
+           {.build = 0},
+           {.build = 1005},
+           {.build = 1004, .status = 2, .duration = 40}},
           1005);
     struct Expect {
         BuildBaseRectStatus status;
@@ -57,9 +61,9 @@ TEST_F(MainPanelTest, TheBoardFollowsTheModelCellForCell) {
         int build;  // 0: no building
     };
     const Expect expected[] = {
-        {BuildBaseRectStatus::FULL, 101, 1001},     {BuildBaseRectStatus::FULL, 102, 1002},
-        {BuildBaseRectStatus::RARE_BOX, 203, -3},   {BuildBaseRectStatus::EMPTY, 104, 0},
-        {BuildBaseRectStatus::FULL, 105, 1005},     {BuildBaseRectStatus::FULL, 106, 1004},
+        {BuildBaseRectStatus::FULL, 101, 1001},   {BuildBaseRectStatus::FULL, 102, 1002},
+        {BuildBaseRectStatus::RARE_BOX, 203, -3}, {BuildBaseRectStatus::EMPTY, 104, 0},
+        {BuildBaseRectStatus::FULL, 105, 1005},   {BuildBaseRectStatus::FULL, 106, 1004},
     };
     for (int i = 0; i < BUILD_BASE_RECT_COUNT; ++i) {
         SCOPED_TRACE(i);
@@ -113,30 +117,29 @@ TEST_P(BadMapTest, TheCellIsLeftInTheNearestSoundState) {
 
 INSTANTIATE_TEST_SUITE_P(
     Board, BadMapTest,
-    ::testing::Values(
-        BadMapCase{"UnknownBuilding", [](auto& m) { m[0]["build_id"] = 9999; },
-                   BuildBaseRectStatus::EMPTY, 2},
-        BadMapCase{"BoxBeyondTheUltraBox", [](auto& m) { m[0]["build_id"] = -5; },
-                   BuildBaseRectStatus::EMPTY, 2},
-        BadMapCase{"UnknownLand", [](auto& m) { m[0]["land_id"] = 999; },
-                   BuildBaseRectStatus::LOCK, 2},
-        BadMapCase{"LandmarkPlot", [](auto& m) { m[0]["land_id"] = 301; },
-                   BuildBaseRectStatus::LOCK, 2},
-        BadMapCase{"AnotherCellsGoldLand", [](auto& m) { m[0]["land_id"] = 203; },
-                   BuildBaseRectStatus::LOCK, 2},
-        BadMapCase{"UnknownStatus", [](auto& m) { m[0]["build_status"] = 7; },
-                   BuildBaseRectStatus::FULL, 3},
-        BadMapCase{"NineteenCells", [](auto& m) { m.erase(m.begin() + 19); },
-                   BuildBaseRectStatus::FULL, 3},
-        BadMapCase{"TwentyOneCells",
-                   [](auto& m) {
-                       m.push_back({{"land_id", 301}, {"build_id", 1001}});
-                       m[19]["build_id"] = 1001;
-                       m[19]["land_id"] = 120;
-                   },
-                   BuildBaseRectStatus::FULL, 4},
-        BadMapCase{"NoCells", [](auto& m) { m = nlohmann::json::array(); },
-                   BuildBaseRectStatus::LOCK, 0}),
+    ::testing::Values(BadMapCase{"UnknownBuilding", [](auto& m) { m[0]["build_id"] = 9999; },
+                                 BuildBaseRectStatus::EMPTY, 2},
+                      BadMapCase{"BoxBeyondTheUltraBox", [](auto& m) { m[0]["build_id"] = -5; },
+                                 BuildBaseRectStatus::EMPTY, 2},
+                      BadMapCase{"UnknownLand", [](auto& m) { m[0]["land_id"] = 999; },
+                                 BuildBaseRectStatus::LOCK, 2},
+                      BadMapCase{"LandmarkPlot", [](auto& m) { m[0]["land_id"] = 301; },
+                                 BuildBaseRectStatus::LOCK, 2},
+                      BadMapCase{"AnotherCellsGoldLand", [](auto& m) { m[0]["land_id"] = 203; },
+                                 BuildBaseRectStatus::LOCK, 2},
+                      BadMapCase{"UnknownStatus", [](auto& m) { m[0]["build_status"] = 7; },
+                                 BuildBaseRectStatus::FULL, 3},
+                      BadMapCase{"NineteenCells", [](auto& m) { m.erase(m.begin() + 19); },
+                                 BuildBaseRectStatus::FULL, 3},
+                      BadMapCase{"TwentyOneCells",
+                                 [](auto& m) {
+                                     m.push_back({{"land_id", 301}, {"build_id", 1001}});
+                                     m[19]["build_id"] = 1001;
+                                     m[19]["land_id"] = 120;
+                                 },
+                                 BuildBaseRectStatus::FULL, 4},
+                      BadMapCase{"NoCells", [](auto& m) { m = nlohmann::json::array(); },
+                                 BuildBaseRectStatus::LOCK, 0}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(MainPanelTest, ABuildingOrUnlockOutsideTheBoardIsRefused) {
@@ -170,14 +173,13 @@ TEST_P(DecorationTest, LinesUpToTheLastOpenCellAreDecorated) {
     EXPECT_EQ(Panel()->CheckEmptyByMap(), c.openCells > 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Board, DecorationTest,
-    ::testing::Values(DecorationCase{0, {true, false, false, false}},
-                      DecorationCase{1, {true, false, false, false}},
-                      DecorationCase{5, {true, false, false, false}},
-                      DecorationCase{6, {true, true, false, false}},
-                      DecorationCase{15, {true, true, true, false}},
-                      DecorationCase{20, {true, true, true, true}}));
+INSTANTIATE_TEST_SUITE_P(Board, DecorationTest,
+                         ::testing::Values(DecorationCase{0, {true, false, false, false}},
+                                           DecorationCase{1, {true, false, false, false}},
+                                           DecorationCase{5, {true, false, false, false}},
+                                           DecorationCase{6, {true, true, false, false}},
+                                           DecorationCase{15, {true, true, true, false}},
+                                           DecorationCase{20, {true, true, true, true}}));
 
 TEST_F(MainPanelTest, AFullBoardHasNoFreeCell) {
     Enter(std::vector<CellSpec>(20, CellSpec{.build = 1001}), 1001);
@@ -187,7 +189,12 @@ TEST_F(MainPanelTest, AFullBoardHasNoFreeCell) {
 
 TEST_F(MainPanelTest, ANewLevelUnlocksItsLandAndDecoratesItsLine) {
     // Level 7 (1007) unlocks land 111, index 11: the first cell of line 2.
-    Enter({{.build = 1006}, {.build = 0}, {.build = 0}, {.build = 0}, {.build = 0}, {.build = 0},
+    Enter({{.build = 1006},
+           {.build = 0},
+           {.build = 0},
+           {.build = 0},
+           {.build = 0},
+           {.build = 0},
            {.build = 0}},
           1006);
     ASSERT_EQ(Cell(10).Status(), BuildBaseRectStatus::LOCK);
@@ -204,7 +211,8 @@ TEST_F(MainPanelTest, PollutionPilesFollowTheTown) {
     auto piles = [this] {
         std::vector<bool> shown;
         for (size_t i = 0; i < Group().ChildCount(); ++i)
-            if (Group().Child(i)->Name() == "rubbish") shown.push_back(Group().Child(i)->ActiveSelf());
+            if (Group().Child(i)->Name() == "rubbish")
+                shown.push_back(Group().Child(i)->ActiveSelf());
         return shown;
     };
     ASSERT_GE(piles().size(), 1u);
@@ -216,7 +224,8 @@ TEST_F(MainPanelTest, PollutionPilesFollowTheTown) {
 }
 
 TEST_F(MainPanelTest, AMapReloadRebuildsTheBoardFromTheNewModel) {
-    Enter({{.build = 1001}, {.build = 1001}, {.build = 1002}, {.build = -2}, {.build = 1003}}, 1003);
+    Enter({{.build = 1001}, {.build = 1001}, {.build = 1002}, {.build = -2}, {.build = 1003}},
+          1003);
     net::ConfigData reload;
     ASSERT_TRUE(net::ParseText(
         Map(Cells({{.build = 1004}, {.build = 0}, {.build = 1001, .status = 1, .duration = 30}}),

@@ -83,7 +83,7 @@ class TownFixture : public NetFixture {
         ConnectTown();
         Town().Reset();
         SlotController::Instance().Reset();
-        GamesManager::Instance().IsOpenLog = true;
+        GamesManager::Instance().SetIsOpenLog(true);
     }
     void TearDown() override {
         Town().Reset();
