@@ -7,6 +7,7 @@
 #include "client/app/Main.h"
 #include "client/net/HttpManager.h"
 #include "client/platform/PlatformServices.h"
+#include "client/town/ConnectTown.h"
 #include "engine/app/App.h"
 #include "engine/app/Platform.h"
 #include "engine/audio/Audio.h"
@@ -139,6 +140,7 @@ void Session::StartGame(const LaunchOptions& options) {
     client::Main* main = client::StartGame(*app_, go);
     client::InstallPlatformServices(main->Services());
     client::HttpManager::Instance().Setup();
+    client::ConnectTown();
 }
 
 Session::~Session() {

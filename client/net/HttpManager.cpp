@@ -145,6 +145,7 @@ void HttpManager::Setup() {
             return userData_->app_config.offline_time;
         };
         services.isMale = [this] { return IsMale(); };
+        services.reqOfflineCoin = [this] { ReqOfflineCoin(); };
     }
 }
 
@@ -292,7 +293,10 @@ void HttpManager::HandleAnswer(const HttpQueue& entry, std::string_view text) {
 
     if (envelope.code == 0) {
         if (!entry.onResult) return;  // TASK_AD_TIME: nobody waits for it
-        if (!entry.onResult(text)) {
+        sentForm_ = entry.jsonStr;
+        const bool applied = entry.onResult(text);
+        sentForm_ = {};
+        if (!applied) {
             Debug::LogWarning("HttpBadAnswer path:{}", PathOf(entry.type));
             HandleTransportFailure(entry);
             return;

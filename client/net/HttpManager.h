@@ -83,6 +83,66 @@ class HttpManager : public EventDispatcher {
     bool OnUserProfile(std::string_view text);
     bool OnGetMapInfo(std::string_view text);
 
+    // --- town and event commands (TownRequests.cpp) -----------------------------------------
+    // Each writes only the named keys of its reusable form; the others keep the values of the
+    // previous request that used the form.
+    void ReqBuyBuild(int32_t mapID, int32_t isSuper, int32_t isWatch);
+    void ReqComposeBuild(int32_t mapID, int32_t moveIndex, int32_t composeIndex);
+    void ReqDestroyBuild(int32_t mapID, int32_t landID);
+    void ReqReceiveUpgradeReward(int32_t mapID, int32_t buildID, int32_t isDouble,
+                                 const std::string& randStr);
+    void ReqOpenBuildBox(int32_t mapID, int32_t landID);
+    void ReqContinueBuildBox(int32_t mapID);
+    // The map argument is not used: the ping form always names map 1.
+    void ReqHeart(int32_t mapID);
+    void ReqOnlineBuildBox();
+    void ReqAbandonBuyBuild();
+    void ReqDoubleBuildIncome(int32_t mapID, int32_t type);
+    void ReqOpenLand(int32_t landIndex);
+    void ReqReceiveWatchIntAdReward(int32_t mapID, const std::string& randStr);
+    void ReqStartGiftRain(int32_t mapID, int32_t giftRainID, int32_t type);
+    // map_id and gift_rain_id are those of the last START_GIFT_RAIN.
+    void ReqStartCoinRain(int32_t type);
+    void ReqReceiveCoinRainPig();
+    // Sends nothing unless the main gift box is ready (box_list.status 1).
+    void ReqMainBoxReward();
+    void ReqOfflineReward(int32_t isDouble);
+    void ReqOfflineCoin();
+
+    bool OnBuyBuild(std::string_view text);
+    bool OnComposeBuild(std::string_view text);
+    bool OnReceiveUpgradeReward(std::string_view text);
+    bool OnDestroyBuild(std::string_view text);
+    bool OnMainBoxReward(std::string_view text);
+    bool OnReceiveWatchIntAdReward(std::string_view text);
+    bool OnStartGiftRain(std::string_view text);
+    bool OnOpenBuildBox(std::string_view text);
+    bool OnContinueBuildBox(std::string_view text);
+    bool OnOnlineBuildBox(std::string_view text);
+    bool OnHeart(std::string_view text);
+    bool OnDoubleBuildIncome(std::string_view text);
+    bool OnOfflineReward(std::string_view text);
+    bool OnOfflineCoin(std::string_view text);
+    bool OnAbandonBuyBuild(std::string_view text);
+    bool OnStartCoinRain(std::string_view text);
+    bool OnReceiveCoinRainPig(std::string_view text);
+    bool OnOpenLand(std::string_view text);
+
+    // --- the energy countdown's command (SlotRequests.cpp) ----------------------------------
+    // SLOT_CONFIG, with the busy indicator when asked.
+    void ReqSlotConfig(bool isShowLoading);
+    bool OnSlotConfig(std::string_view text);
+
+    // profile.energy = newEnergy; USER_PROFILE with ResData {"POWER", the difference}.
+    void ChangeEnergy(const net::Energy& newEnergy, const net::Energy& oldEnergy);
+    // USER_PROFILE with ResData {type, addNum}.
+    void AnnounceResource(std::string_view type, double addNum);
+
+    // The form of the answer being handled, as it was sent (JSON), for handlers that need what
+    // they asked for: the reusable form may have been written again since. Empty outside a
+    // handler.
+    std::string_view SentForm() const { return sentForm_; }
+
     // --- the player's records ----------------------------------------------------------------
     // The last profile received, or nullptr before the first one.
     net::UserData* UserData() { return userData_ ? &*userData_ : nullptr; }
@@ -145,6 +205,21 @@ class HttpManager : public EventDispatcher {
     net::LoginForm loginForm_;
     net::FBLoginForm fbLoginForm_;
     net::ContinueBuildBoxForm gameInitForm_;
+    net::BuyBuildForm buyBuildForm_;
+    net::ComposeBuildForm composeBuildForm_;
+    net::DestroyBuildForm destroyBuildForm_;
+    net::ReceiveUpgradeRewardForm receiveUpgradeRewardForm_;
+    net::OpenBuildBoxForm openBuildBoxForm_;
+    net::ContinueBuildBoxForm continueBuildBoxForm_;
+    net::BuildProductCoinForm buildProductCoinForm_;
+    net::DoubleBuildIncomeForm doubleBuildIncomeForm_;
+    net::OpenLandForm openLandForm_;
+    net::WatchIntAdForm watchIntAdForm_;
+    net::StartGiftRainForm startGiftRainForm_;
+    net::MainBoxForm mainBoxForm_;
+    net::LoginRewardForm loginRewardForm_;
+
+    std::string_view sentForm_;  // set while a handler runs
 };
 
 template <typename Form>

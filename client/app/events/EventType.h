@@ -85,7 +85,7 @@ enum class EventType : int32_t {
     RANK_LEVEL_UP = 72,          // GlobalDispatcher: bool
     UPGRADE_LAND_REBORN = 73,    // GlobalDispatcher: no payload
     CONTINUE_UPGRADE_LAND = 74,  // GlobalDispatcher: no payload
-    OPEN_LAND = 75,              // GlobalDispatcher: int32 land id
+    OPEN_LAND = 75,              // GlobalDispatcher: int32 land index (from 1)
     // GlobalDispatcher: the OPEN_UPGRADE_LAND_PANEL response data
     UPDATE_GOLD_LAND_PERCENT = 76,
     CHECK_LADN_PRE_UNLOCK = 77,  // GlobalDispatcher: no payload

@@ -4,6 +4,7 @@
 #include "client/app/dialogs/LoadingPanel.h"
 #include "client/app/modules/ModuleManager.h"
 #include "client/net/login/LoginPanel.h"
+#include "client/town/MainPanel.h"
 
 namespace client {
 
@@ -11,6 +12,7 @@ void RegisterPanels(ModuleManager& manager) {
     manager.RegisterPanel<AlertPanel>(ModuleType::AlertPanel);
     manager.RegisterPanel<LoadingPanel>(ModuleType::LoadingPanel);
     manager.RegisterPanel<LoginPanel>(ModuleType::LoginPanel);
+    manager.RegisterPanel<MainPanel>(ModuleType::MainPanel);
 }
 
 }  // namespace client

@@ -67,6 +67,12 @@ float CommonUtil::GetRandomNum(float min, float max) {
     return std::uniform_real_distribution<float>(min, max)(Random());
 }
 
+int32_t CommonUtil::GetRandomInt(int32_t min, int32_t max) {
+    if (min == max) return min;
+    if (max < min) std::swap(min, max);
+    return std::uniform_int_distribution<int32_t>(min, max - 1)(Random());
+}
+
 std::string CommonUtil::SetTextWithEllipsis(std::string_view value, int maxSize) {
     int units = 0;
     for (size_t i = 0; i < value.size();) {

@@ -2,10 +2,25 @@
 
 #include <concepts>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/core/Math.h"
+
+namespace engine {
+class Component;
+class Node;
+}  // namespace engine
+
 namespace client {
+
+enum class BezierCurveMoveObjectType : int32_t;
+
+// A pause of a timed sequence. `CommonUtil::GetWait` hands out one shared object per duration.
+struct WaitForSeconds {
+    float seconds = 0;
+};
 
 // An enumeration opts into `ToDescription` by declaring, in its own namespace,
 // `std::string_view EnumName(E)` and, for members that carry a display text,
@@ -16,7 +31,8 @@ concept NamedEnum = std::is_enum_v<E> && requires(E e) {
 };
 
 // Shared helpers: countdown and relative-time texts, the second-resolution device clock, random
-// numbers, enum display texts, text shortening and opening a web page.
+// numbers, enum display texts, text shortening and opening a web page; and the visual helpers
+// shared by the board and the panels: resource flights, pictures by name, greying, waits.
 struct CommonUtil {
     // "MM:SS" of a countdown; whole hours are dropped (3725 -> "02:05"); negative counts as 0.
     static std::string GetMSTime(int64_t seconds);
@@ -31,6 +47,9 @@ struct CommonUtil {
 
     // A uniformly random number between `min` and `max`.
     static float GetRandomNum(float min, float max);
+    // A uniformly random whole number from `min` up to, not including, `max`; with the bounds the
+    // wrong way round, one from `max` up to `min`; `min` when they are equal.
+    static int32_t GetRandomInt(int32_t min, int32_t max);
 
     // The display text of an enumeration member, or its name when it has none.
     template <NamedEnum E>
@@ -56,6 +75,37 @@ struct CommonUtil {
     // `out` untouched, on anything else or on overflow.
     static bool ParseInt(std::string_view text, int32_t& out);
     static bool ParseInt(std::string_view text, int64_t& out);
+
+    // --- visual helpers -----------------------------------------------------------------------
+    // Ten coin sprites fly from the centre to the coin counter in 0.5 s.
+    static void CoinEffect();
+    // Ten energy sprites fly from the centre to the energy counter in 0.5 s.
+    static void PowerEffect();
+    // `count` sprites of `type` fly from `startPos` to `endPos` (local positions of the UI layer)
+    // in `time` seconds, each made from the entry object's flying-object template and drawn above
+    // its siblings. `delay` is accepted and has no effect. Nothing happens without the entry
+    // object, its UI layer or its template.
+    static void CreateBezierCurveMoveObject(engine::Vec2 startPos, engine::Vec2 endPos,
+                                            BezierCurveMoveObjectType type, int count, float time,
+                                            float delay = 0);
+
+    // The resource path of the picture "Texture/" + `name`, or nothing when there is none.
+    [[nodiscard]] static std::optional<std::string> LoadImage(std::string_view name);
+    // The picture of a building or box: "Texture/build/build_level_" + the id in decimal.
+    [[nodiscard]] static std::optional<std::string> LoadBuildImage(int32_t buildID);
+    // Downloads the picture at `url` (through the engine's download cache) and shows it on
+    // `image`'s picture at `width` x `height`. A failed download is logged and leaves the image
+    // as it was; an image destroyed meanwhile is left alone.
+    static void LoadImage(const std::string& url, engine::Node& image, float width, float height);
+
+    // Greys out (or restores) every picture and text of `obj`'s subtree.
+    static void SetGray(engine::Node& obj, bool isGray);
+    // The same for the component's node; a component other than a picture (a button, say) is
+    // also enabled or disabled by `enabled`.
+    static void SetGray(engine::Component& obj, bool isGray, bool enabled);
+
+    // The wait object of exactly `seconds`, created on first use and shared afterwards.
+    static const WaitForSeconds& GetWait(float seconds);
 
     // The picture of a message kind (1 steal, 2 rob, 3 defence, 4 rubbish, 5 cleaned, 6 healed).
     static std::string_view GetMessageIconName(int type);
