@@ -91,7 +91,8 @@ TEST(ServerKillSurvivalTest, NothingAcknowledgedIsLostWhenTheServerIsKilledMidLo
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "settings.json")
         << R"({"cipher":"aes-256-gcm","cipher_key":")" << testsupport::kCipherTestKey
-        << R"(","server_rules":{"start":{"coins":1e12},"social":{"bots":4}}})";
+        << R"(","server_new_towns_per_minute":1000,)"
+        << R"("server_rules":{"start":{"coins":1e12},"social":{"bots":4}}})";
 
     auto first = std::make_unique<ServerProcess>(dir, "127.0.0.1:0");
     const int port = first->WaitForPort();

@@ -1,0 +1,214 @@
+// The server's connections over real loopback sockets: connections that dribble or idle do not
+// hold the server from its players, every request and every kept-alive connection has its
+// deadline, one address holds only so many connections, and a stop lets requests in progress
+// finish while dribbling connections are cut.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "server/rules/Refusal.h"
+#include "server/support/RawConnection.h"
+#include "server/support/TestServer.h"
+
+namespace servertest {
+namespace {
+
+using namespace std::chrono_literals;
+using net::CmdEnum;
+using server::ErrorCode;
+
+// Connections that each began a request and add one byte to it every 200 ms, from a thread of
+// their own, until destroyed.
+class Dribblers {
+  public:
+    Dribblers(int port, int count) {
+        for (int i = 0; i < count; ++i) {
+            auto c = std::make_unique<RawConnection>(port);
+            EXPECT_TRUE(c->Connected()) << "dribbler " << i;
+            c->Send("POST /game/ping HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ");
+            connections_.push_back(std::move(c));
+        }
+        thread_ = std::thread([this] {
+            while (!stop_) {
+                for (auto& c : connections_) c->Send("a");
+                std::this_thread::sleep_for(200ms);
+            }
+        });
+    }
+    ~Dribblers() { CloseAll(); }
+    // How many the server has closed (tried without waiting).
+    int Closed() {
+        int closed = 0;
+        for (auto& c : connections_) closed += c->WaitClosed(1ms) ? 1 : 0;
+        return closed;
+    }
+    void CloseAll() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        for (auto& c : connections_) c->Close();
+    }
+
+  private:
+    std::vector<std::unique_ptr<RawConnection>> connections_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+int32_t EnvelopeCode(const std::string& body) {
+    net::Data envelope;
+    return net::ParseText(body, envelope) ? envelope.code : -1;
+}
+
+std::string ProfileRequest(const std::string& token) {
+    return "GET /user/profile HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: " + token + "\r\n\r\n";
+}
+
+TEST(ServerConnectionsTest, DribblingConnectionsDoNotHoldPlayersUp) {
+    // Ten times as many dribbling connections as the server has workers.
+    TestServer server([](server::ServerSettings& s) {
+        s.threads = 8;
+        s.connectionsPerAddress = 1000;
+        s.requestSeconds = 60;
+    });
+    std::vector<std::unique_ptr<TestClient>> players;
+    for (int i = 0; i < 3; ++i) {
+        players.push_back(std::make_unique<TestClient>(server));
+        players.back()->LoginAsGuest("honest-" + std::to_string(i));
+        players.back()->SetReadTimeout(3);
+    }
+    Dribblers slow(server.Port(), 80);
+    std::this_thread::sleep_for(300ms);  // all of them connected and dribbling
+
+    for (int round = 0; round < 10; ++round) {
+        for (auto& p : players) {
+            ASSERT_EQ(p->Code(CmdEnum::BUILD_PRODUCT_COIN, net::BuildProductCoinForm{}), 0)
+                << "round " << round;
+        }
+    }
+    TestClient newcomer(server);
+    newcomer.SetReadTimeout(3);
+    newcomer.LoginAsGuest("newcomer");
+    EXPECT_EQ(newcomer.Get<net::UserProfile>(CmdEnum::PROFILE).code, 0);
+    EXPECT_EQ(slow.Closed(), 0) << "within their deadline, dribblers are left alone";
+}
+
+TEST(ServerConnectionsTest, AWholeRequestAndAnIdleConnectionHaveTheirDeadlines) {
+    TestServer server([](server::ServerSettings& s) {
+        s.requestSeconds = 1;
+        s.idleSeconds = 1;
+    });
+    TestClient player(server);
+    player.LoginAsGuest("deadline-device");
+
+    struct Slow {
+        const char* what;
+        std::string start;
+    };
+    const Slow cases[] = {
+        {"headers a byte at a time", "GET /user/profile HTTP/1.1\r\nX-Slow: "},
+        {"a body a byte at a time",
+         "POST /game/ping HTTP/1.1\r\nContent-Length: 400\r\n\r\n"},
+    };
+    for (const Slow& c : cases) {
+        RawConnection slow(server.Port());
+        ASSERT_TRUE(slow.Send(c.start)) << c.what;
+        bool closed = false;
+        for (int i = 0; i < 20 && !closed; ++i) {
+            slow.Send("a");
+            closed = slow.WaitClosed(200ms);
+        }
+        EXPECT_TRUE(closed) << c.what << ": still open after 4 s";
+        EXPECT_EQ(slow.Received().rfind("HTTP/1.1 408", 0), 0u) << c.what;
+    }
+
+    // Kept alive after an answer, or never used: closed once idle for the deadline.
+    RawConnection used(server.Port()), unused(server.Port());
+    ASSERT_TRUE(used.Send(ProfileRequest(player.Token())));
+    ASSERT_TRUE(used.WaitAnswer(3s));
+    EXPECT_EQ(EnvelopeCode(used.Body()), 0);
+    EXPECT_TRUE(used.WaitClosed(4s));
+    EXPECT_TRUE(unused.WaitClosed(4s));
+
+    // A player who keeps pinging is never cut off in between.
+    RawConnection pinging(server.Port());
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(pinging.Send(ProfileRequest(player.Token()))) << i;
+        ASSERT_TRUE(pinging.WaitAnswer(3s)) << i;
+        std::this_thread::sleep_for(600ms);
+    }
+}
+
+TEST(ServerConnectionsTest, OneAddressHoldsOnlySoManyConnections) {
+    TestServer server([](server::ServerSettings& s) { s.connectionsPerAddress = 3; });
+    TestClient player(server);
+    player.LoginAsGuest("capped-device");
+    std::vector<std::unique_ptr<RawConnection>> held;
+    for (int i = 0; i < 3; ++i) held.push_back(std::make_unique<RawConnection>(server.Port()));
+    ASSERT_TRUE(held[0]->Send(ProfileRequest(player.Token())));
+    ASSERT_TRUE(held[0]->WaitAnswer(3s)) << "the connections under the cap are served";
+
+    RawConnection over(server.Port());
+    over.Send(ProfileRequest(player.Token()));
+    ASSERT_TRUE(over.WaitAnswer(3s));
+    EXPECT_EQ(EnvelopeCode(over.Body()), Code(ErrorCode::TooManyConnections));
+    EXPECT_TRUE(over.WaitClosed(3s));
+
+    held.pop_back();  // one closes: there is room again
+    int32_t code = -1;
+    for (int i = 0; i < 50 && code != 0; ++i) {
+        RawConnection again(server.Port());
+        again.Send(ProfileRequest(player.Token()));
+        code = again.WaitAnswer(3s) ? EnvelopeCode(again.Body()) : -1;
+        if (code != 0) std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_EQ(code, 0);
+}
+
+TEST(ServerConnectionsTest, AStopFinishesRequestsInProgressAndCutsDribblers) {
+    TestServer server([](server::ServerSettings& s) { s.stopSeconds = 1.5; });
+    Dribblers slow(server.Port(), 5);
+
+    // A login whose body is half sent when the stop comes.
+    net::LoginForm form;
+    form.device_id = "stopping-device";
+    const std::string body = *server.Cipher().Encrypt(net::ToText(form));
+    RawConnection late(server.Port());
+    ASSERT_TRUE(late.Send("POST /user/guest/login HTTP/1.1\r\nContent-Length: " +
+                          std::to_string(body.size()) + "\r\n\r\n" +
+                          body.substr(0, body.size() / 2)));
+    std::this_thread::sleep_for(200ms);
+
+    auto stopped = std::async(std::launch::async, [&] { server.Stop(); });
+    std::this_thread::sleep_for(300ms);
+    EXPECT_FALSE(RawConnection(server.Port()).Connected()) << "new connections are refused";
+    ASSERT_TRUE(late.Send(body.substr(body.size() / 2)));
+    ASSERT_TRUE(late.WaitAnswer(3s)) << "the request in progress is answered";
+    EXPECT_NE(late.Received().find("Connection: close"), std::string::npos);
+    net::Login login;
+    ASSERT_TRUE(net::ParseText(late.Body(), login)) << late.Body();
+    EXPECT_EQ(login.code, 0);
+
+    const bool finished = stopped.wait_for(5s) == std::future_status::ready;
+    EXPECT_TRUE(finished) << "the stop waited on the dribbling connections";
+    if (finished) {
+        EXPECT_EQ(slow.Closed(), 5);
+    }
+    slow.CloseAll();  // lets a stop that hangs on them end, so that the test does
+    stopped.wait();
+
+    // What was answered during the stop is there after it.
+    server.Restart();
+    TestClient player(server);
+    player.SetToken(login.data.token);
+    EXPECT_EQ(player.Get<net::UserProfile>(CmdEnum::PROFILE).code, 0);
+}
+
+}  // namespace
+}  // namespace servertest
