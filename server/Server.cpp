@@ -73,9 +73,9 @@ class Server::Impl {
         o.stopSeconds = s.stopSeconds;
         o.connectionsPerAddress = s.connectionsPerAddress;
         o.tooLargeBody = WriteRefusal(Refuse(ErrorCode::TooLarge, "The request is too large."));
-        o.tooManyBody = WriteRefusal(Refuse(
-            ErrorCode::TooManyConnections,
-            "Too many connections from your network. Please try again in a moment."));
+        o.tooManyBody = WriteRefusal(
+            Refuse(ErrorCode::TooManyConnections,
+                   "Too many connections from your network. Please try again in a moment."));
         return o;
     }
 };

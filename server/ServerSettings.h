@@ -23,9 +23,9 @@ namespace server {
 
 struct ServerSettings {
     std::string cipher = "aes-256-gcm";
-    std::string cipherKey;  // a secret: never logged
+    std::string cipherKey;            // a secret: never logged
     size_t maxBodyBytes = 64 * 1024;  // of the body as sent (encrypted)
-    int32_t tokenDays = 30;            // a login lives this long after its last use
+    int32_t tokenDays = 30;           // a login lives this long after its last use
     // Workers running commands. Connections do not hold one: the front end reads each request
     // whole first, so a handful serve every player (commands write one database in turn).
     int threads = 16;

@@ -3,10 +3,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include <sys/resource.h>
 #include <atomic>
 #include <chrono>
 #include <csignal>
-#include <sys/resource.h>
 #include <cstdio>
 #include <thread>
 

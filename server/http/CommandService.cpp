@@ -44,8 +44,7 @@ uint64_t CommandService::NextSeed() {
 }
 
 std::string CommandService::Handle(net::CmdEnum cmd, std::string_view body,
-                                   std::string_view authorization,
-                                   std::string_view clientAddress) {
+                                   std::string_view authorization, std::string_view clientAddress) {
     const CommandTable::Entry* entry = table_.Find(cmd);
     const net::CmdInfo* info = net::FindCmd(cmd);
     if (entry == nullptr || info == nullptr) {
@@ -93,8 +92,16 @@ std::string CommandService::Run(const CommandTable::Entry& entry, std::string_vi
 
         Outcome<std::string> out;
         if (entry.runPublic) {
-            PublicContext ctx{db,   game_, now, rng, user, options_.tokenDays, clientAddress,
-                              newTowns_};
+            PublicContext ctx{
+                .db = db,
+                .game = game_,
+                .now = now,
+                .rng = rng,
+                .loggedIn = user,
+                .tokenDays = options_.tokenDays,
+                .clientAddress = clientAddress,
+                .newTowns = newTowns_,
+            };
             out = entry.runPublic(ctx, form);
         } else {
             std::optional<PlayerState> loaded = user ? db.LoadPlayer(*user) : std::nullopt;

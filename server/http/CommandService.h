@@ -25,7 +25,7 @@ namespace server {
 struct ServiceOptions {
     size_t maxBodyBytes = 64 * 1024;
     int32_t tokenDays = 30;
-    int newTownsPerMinute = 30;  // per client address
+    int newTownsPerMinute = 30;    // per client address
     std::optional<uint64_t> seed;  // fixed dice for tests; the system's entropy otherwise
     // Where failures are reported (never with a token or a body in them).
     std::function<void(std::string_view)> log;
@@ -45,8 +45,8 @@ class CommandService {
                        std::string_view clientAddress);
 
   private:
-    std::string Run(const CommandTable::Entry& entry, std::string_view form,
-                    std::string_view token, std::string_view clientAddress);
+    std::string Run(const CommandTable::Entry& entry, std::string_view form, std::string_view token,
+                    std::string_view clientAddress);
     uint64_t NextSeed();
 
     Storage& storage_;

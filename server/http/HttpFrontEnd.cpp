@@ -165,8 +165,8 @@ int HttpFrontEnd::Start(const std::string& address, int port, std::string* error
     hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
     addrinfo* found = nullptr;
     const std::string service = std::to_string(port);
-    if (getaddrinfo(address.empty() ? nullptr : address.c_str(), service.c_str(), &hints,
-                    &found) != 0 ||
+    if (getaddrinfo(address.empty() ? nullptr : address.c_str(), service.c_str(), &hints, &found) !=
+            0 ||
         found == nullptr) {
         return fail("cannot listen on " + address + ":" + service + ": unknown address");
     }
@@ -192,9 +192,9 @@ int HttpFrontEnd::Start(const std::string& address, int port, std::string* error
     sockaddr_storage bound{};
     socklen_t length = sizeof(bound);
     getsockname(listenFd_, reinterpret_cast<sockaddr*>(&bound), &length);
-    const int boundPort = ntohs(bound.ss_family == AF_INET6
-                                    ? reinterpret_cast<sockaddr_in6*>(&bound)->sin6_port
-                                    : reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
+    const int boundPort =
+        ntohs(bound.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&bound)->sin6_port
+                                          : reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
 
     epollFd_ = epoll_create1(EPOLL_CLOEXEC);
     wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);

@@ -14,7 +14,7 @@ namespace server {
 
 struct HttpRequest {
     std::string method;
-    std::string path;  // the target without its query
+    std::string path;                                          // the target without its query
     std::vector<std::pair<std::string, std::string>> headers;  // names in lower case
     std::string body;
     bool keepAlive = true;
@@ -33,7 +33,7 @@ struct HttpParse {
     };
     State state = State::NeedMore;
     size_t used = 0;
-    int status = 0;         // for Malformed: 400, 411, 431, 501 or 505
+    int status = 0;                // for Malformed: 400, 411, 431, 501 or 505
     bool expectsContinue = false;  // NeedMore with the headers read: the client waits for 100
     HttpRequest request;
 };

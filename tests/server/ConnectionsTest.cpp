@@ -86,9 +86,9 @@ TEST(ServerConnectionsTest, DribblingConnectionsDoNotHoldPlayersUp) {
     Dribblers slow(server.Port(), 80);
     std::this_thread::sleep_for(300ms);  // all of them connected and dribbling
 
-    for (int round = 0; round < 10; ++round) {
+    for (int round = 0; round < 10 && !::testing::Test::HasFailure(); ++round) {
         for (auto& p : players) {
-            ASSERT_EQ(p->Code(CmdEnum::BUILD_PRODUCT_COIN, net::BuildProductCoinForm{}), 0)
+            EXPECT_EQ(p->Code(CmdEnum::BUILD_PRODUCT_COIN, net::BuildProductCoinForm{}), 0)
                 << "round " << round;
         }
     }
@@ -113,8 +113,7 @@ TEST(ServerConnectionsTest, AWholeRequestAndAnIdleConnectionHaveTheirDeadlines) 
     };
     const Slow cases[] = {
         {"headers a byte at a time", "GET /user/profile HTTP/1.1\r\nX-Slow: "},
-        {"a body a byte at a time",
-         "POST /game/ping HTTP/1.1\r\nContent-Length: 400\r\n\r\n"},
+        {"a body a byte at a time", "POST /game/ping HTTP/1.1\r\nContent-Length: 400\r\n\r\n"},
     };
     for (const Slow& c : cases) {
         RawConnection slow(server.Port());
@@ -180,9 +179,9 @@ TEST(ServerConnectionsTest, AStopFinishesRequestsInProgressAndCutsDribblers) {
     form.device_id = "stopping-device";
     const std::string body = *server.Cipher().Encrypt(net::ToText(form));
     RawConnection late(server.Port());
-    ASSERT_TRUE(late.Send("POST /user/guest/login HTTP/1.1\r\nContent-Length: " +
-                          std::to_string(body.size()) + "\r\n\r\n" +
-                          body.substr(0, body.size() / 2)));
+    ASSERT_TRUE(late.Send(
+        "POST /user/guest/login HTTP/1.1\r\nContent-Length: " + std::to_string(body.size()) +
+        "\r\n\r\n" + body.substr(0, body.size() / 2)));
     std::this_thread::sleep_for(200ms);
 
     auto stopped = std::async(std::launch::async, [&] { server.Stop(); });

@@ -123,8 +123,7 @@ TEST(ServerLoginTest, ALoginInUseLivesOnAndAnUnusedOneExpires) {
     EXPECT_EQ(idle.Get<net::UserProfile>(CmdEnum::PROFILE).code, Code(ErrorCode::TokenExpired));
     // Left alone for longer than the term, the active one expires too.
     server.Clock().Advance(30 * 86400 + 1);
-    EXPECT_EQ(active.Get<net::UserProfile>(CmdEnum::PROFILE).code,
-              Code(ErrorCode::TokenExpired));
+    EXPECT_EQ(active.Get<net::UserProfile>(CmdEnum::PROFILE).code, Code(ErrorCode::TokenExpired));
 }
 
 TEST(ServerLoginTest, ADeviceThatSignedInOpensOnlyAGuestTownOfItsOwn) {
@@ -146,8 +145,7 @@ TEST(ServerLoginTest, ADeviceThatSignedInOpensOnlyAGuestTownOfItsOwn) {
         EXPECT_EQ(again.UserId(), thief.UserId()) << "the device's guest town stays its own";
 
         TestClient owner(server);
-        EXPECT_EQ(FacebookLogin(owner, "fb-owner", "owner-secret").data.user_id,
-                  fb.data.user_id);
+        EXPECT_EQ(FacebookLogin(owner, "fb-owner", "owner-secret").data.user_id, fb.data.user_id);
     }
 }
 

@@ -119,7 +119,8 @@ TEST_F(ServerProtocolTest, BodiesOverTheLimitAreRefusedWithTheirCodeAndTheLarges
     EXPECT_EQ(CodeOf(player.PostRaw(CmdEnum::BUY_BUILD, huge)), Code(ErrorCode::TooLarge));
     httplib::Client http("127.0.0.1", server.Port());
     const httplib::Result waited =
-        http.Post(std::string(net::CmdPath(CmdEnum::BUY_BUILD)), httplib::Headers{{"Expect", "100-continue"}}, huge, "text/plain");
+        http.Post(std::string(net::CmdPath(CmdEnum::BUY_BUILD)),
+                  httplib::Headers{{"Expect", "100-continue"}}, huge, "text/plain");
     EXPECT_EQ(CodeOf(waited), Code(ErrorCode::TooLarge));
 
     // The largest form the game sends (a Facebook sign-in with every field at its longest)

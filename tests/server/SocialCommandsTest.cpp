@@ -180,9 +180,11 @@ TEST(ServerSocialFloodTest, ThrowAwayTownsCannotBuryATownInNotices) {
         for (const auto& e : list) heard.emplace_back(e.interact_type, e.interact_user_id);
     }
     EXPECT_EQ(perPing, (std::vector<size_t>{3, 2, 0}));
-    const std::vector<std::pair<int32_t, int32_t>> expected = {
-        {0, young[0]->UserId()}, {1, young[1]->UserId()}, {0, young[2]->UserId()},
-        {1, young[3]->UserId()}, {0, elder.UserId()}};
+    const std::vector<std::pair<int32_t, int32_t>> expected = {{0, young[0]->UserId()},
+                                                               {1, young[1]->UserId()},
+                                                               {0, young[2]->UserId()},
+                                                               {1, young[3]->UserId()},
+                                                               {0, elder.UserId()}};
     EXPECT_EQ(heard, expected);
 
     server.Clock().Advance(3600);

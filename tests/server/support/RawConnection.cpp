@@ -74,8 +74,9 @@ bool RawConnection::WaitAnswer(std::chrono::milliseconds limit) {
         const size_t head = received_.find("\r\n\r\n");
         if (head != std::string::npos) {
             const size_t at = received_.find("Content-Length: ");
-            const size_t length =
-                at == std::string::npos || at > head ? 0 : std::strtoul(&received_[at + 16], nullptr, 10);
+            const size_t length = at == std::string::npos || at > head
+                                      ? 0
+                                      : std::strtoul(&received_[at + 16], nullptr, 10);
             if (received_.size() >= head + 4 + length) return true;
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(

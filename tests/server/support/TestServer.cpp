@@ -8,7 +8,6 @@
 #include "server/storage/SqliteStorage.h"
 #include "support/cipher_vector.h"
 
-
 namespace servertest {
 
 namespace {
