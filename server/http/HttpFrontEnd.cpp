@@ -157,7 +157,10 @@ int HttpFrontEnd::Start(const std::string& address, int port, std::string* error
         listenFd_ = -1;
         return 0;
     };
-    if (thread_.joinable() || stopAsked_) return fail("the front end was started already");
+    if (listenFd_ >= 0 || thread_.joinable() || stopAsked_) {
+        if (error) *error = "the front end was started already";
+        return 0;
+    }
 
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
@@ -360,16 +363,23 @@ void HttpFrontEnd::Dispatch(Connection& c, HttpRequest request) {
     request.peer = c.peer;
     ++inFlight_;
     const ConnectionId id = c.id;
-    const bool posted = pool_->Post([this, id, request = std::move(request)] {
+    const int fd = c.fd;
+    const bool posted = pool_->Post([this, id, fd, request = std::move(request)] {
         HttpAnswer answer;
         try {
             answer = handler_(request);
         } catch (const std::exception&) {
             answer = PlainAnswer(500);
         }
+        // The worker sends the answer itself, sparing the player a hop through the loop: the
+        // loop leaves a busy connection's socket alone (it is neither watched nor closed).
+        Written written;
+        written.keepAlive = request.keepAlive && !stopAsked_;
+        written.text = Serialize(answer, written.keepAlive);
+        written.sent = SendSome(fd, written.text.data(), written.text.size());
         {
             std::lock_guard lock(answersMutex_);
-            answers_.emplace_back(id, std::move(answer));
+            answers_.emplace_back(id, std::move(written));
         }
         Wake();
     });
@@ -378,18 +388,27 @@ void HttpFrontEnd::Dispatch(Connection& c, HttpRequest request) {
 }
 
 void HttpFrontEnd::TakeAnswers(Clock::time_point now) {
-    std::vector<std::pair<ConnectionId, HttpAnswer>> taken;
+    std::vector<std::pair<ConnectionId, Written>> taken;
     {
         std::lock_guard lock(answersMutex_);
         taken.swap(answers_);
     }
-    for (auto& [id, answer] : taken) {
+    for (auto& [id, written] : taken) {
         --inFlight_;
         const auto it = connections_.find(id);
         assert(it != connections_.end());  // a busy connection is closed only once answered
         if (it == connections_.end()) continue;
         Connection& c = *it->second;
-        Answer(c, answer, c.keepAlive && !stopping_, now);
+        c.state = Connection::State::Writing;  // what the worker could not send, if anything
+        if (!written.sent) {
+            Close(id);
+            continue;
+        }
+        c.out = std::move(written.text);
+        c.outSent = *written.sent;
+        c.closeAfterWrite = !written.keepAlive || stopping_;
+        c.writeStarted = now;
+        Flush(c, now);
     }
 }
 

@@ -2,8 +2,9 @@
 
 // The server's HTTP front end: one event-loop thread (epoll) owns every connection. It accepts,
 // reads each request whole (headers and body) and hands only complete requests to a small pool
-// of workers; the answer comes back to the loop, which writes it. A connection that dribbles, or
-// idles between requests, costs a socket and a buffer, never a worker.
+// of workers; a worker sends its answer at once and hands the connection back to the loop, which
+// writes what did not fit and reads the next request. A connection that dribbles, or idles
+// between requests, costs a socket and a buffer, never a worker.
 //
 // Limits, each answered clearly:
 //  - a whole request must arrive within `requestSeconds` of its first byte (else 408 and close);
@@ -24,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -112,9 +114,14 @@ class HttpFrontEnd {
     bool listenPaused_ = false;
     Clock::time_point lastSweep_{};
 
-    // Answers from the workers, taken by the loop.
+    // Answers the workers have sent (or begun to send), taken by the loop.
+    struct Written {
+        std::string text;            // the whole answer
+        std::optional<size_t> sent;  // bytes of it sent; nothing when the connection failed
+        bool keepAlive = true;
+    };
     std::mutex answersMutex_;
-    std::vector<std::pair<ConnectionId, HttpAnswer>> answers_;
+    std::vector<std::pair<ConnectionId, Written>> answers_;
 };
 
 }  // namespace server

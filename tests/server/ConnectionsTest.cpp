@@ -144,6 +144,46 @@ TEST(ServerConnectionsTest, AWholeRequestAndAnIdleConnectionHaveTheirDeadlines) 
     }
 }
 
+TEST(ServerConnectionsTest, RequestsTheServerCannotTakeAreAnsweredAndClosed) {
+    TestServer server;
+    struct Case {
+        const char* what;
+        std::string request;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"a chunked body", "POST /game/ping HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n", "411"},
+        {"a length that is no number", "POST /game/ping HTTP/1.1\r\nContent-Length: 1x\r\n\r\n",
+         "400"},
+        {"two lengths that differ",
+         "POST /game/ping HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\nab", "400"},
+        {"another protocol version", "GET /user/profile HTTP/2.0\r\n\r\n", "505"},
+        {"no request line", "hello\r\n\r\n", "400"},
+        {"headers over the limit",
+         "GET /user/profile HTTP/1.1\r\nX-Big: " + std::string(20000, 'b') + "\r\n\r\n", "431"},
+    };
+    for (const Case& c : cases) {
+        RawConnection raw(server.Port());
+        raw.Send(c.request);
+        EXPECT_TRUE(raw.WaitClosed(3s)) << c.what;
+        EXPECT_EQ(raw.Received().substr(0, 12), std::string("HTTP/1.1 ") + c.status) << c.what;
+    }
+
+    // Requests sent back to back on one connection are answered in turn; unknown paths and
+    // methods are told apart from commands.
+    TestClient player(server);
+    player.LoginAsGuest("pipelining-device");
+    RawConnection raw(server.Port());
+    raw.Send(ProfileRequest(player.Token()) + "GET /no/such/path HTTP/1.1\r\n\r\n" +
+             "POST /user/profile HTTP/1.1\r\nContent-Length: 0\r\n\r\n" +
+             ProfileRequest(player.Token()));
+    for (const char* status : {"200", "404", "405", "200"}) {
+        ASSERT_TRUE(raw.WaitAnswer(3s)) << status;
+        EXPECT_EQ(raw.Received().substr(0, 12), std::string("HTTP/1.1 ") + status);
+        raw.TakeAnswer();
+    }
+}
+
 TEST(ServerConnectionsTest, OneAddressHoldsOnlySoManyConnections) {
     TestServer server([](server::ServerSettings& s) { s.connectionsPerAddress = 3; });
     TestClient player(server);

@@ -72,12 +72,8 @@ bool RawConnection::WaitAnswer(std::chrono::milliseconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;
     for (;;) {
         const size_t head = received_.find("\r\n\r\n");
-        if (head != std::string::npos) {
-            const size_t at = received_.find("Content-Length: ");
-            const size_t length = at == std::string::npos || at > head
-                                      ? 0
-                                      : std::strtoul(&received_[at + 16], nullptr, 10);
-            if (received_.size() >= head + 4 + length) return true;
+        if (head != std::string::npos && received_.size() >= head + 4 + BodyLength(head)) {
+            return true;
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             end - std::chrono::steady_clock::now());
@@ -88,10 +84,19 @@ bool RawConnection::WaitAnswer(std::chrono::milliseconds limit) {
 std::string RawConnection::Body() const {
     const size_t head = received_.find("\r\n\r\n");
     if (head == std::string::npos) return {};
+    return received_.substr(head + 4, BodyLength(head));
+}
+
+void RawConnection::TakeAnswer() {
+    const size_t head = received_.find("\r\n\r\n");
+    if (head == std::string::npos) return;
+    received_.erase(0, std::min(received_.size(), head + 4 + BodyLength(head)));
+}
+
+size_t RawConnection::BodyLength(size_t head) const {
     const size_t at = received_.find("Content-Length: ");
-    const size_t length =
-        at == std::string::npos || at > head ? 0 : std::strtoul(&received_[at + 16], nullptr, 10);
-    return received_.substr(head + 4, length);
+    return at == std::string::npos || at > head ? 0
+                                                : std::strtoul(&received_[at + 16], nullptr, 10);
 }
 
 }  // namespace servertest

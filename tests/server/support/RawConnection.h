@@ -5,6 +5,7 @@
 // exactly what the server answered and whether it closed.
 
 #include <chrono>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -29,11 +30,15 @@ class RawConnection {
     const std::string& Received() const { return received_; }
     // The body of the first answer received (empty without one).
     std::string Body() const;
+    // Forgets the first answer received, so that the next one comes first.
+    void TakeAnswer();
     void Close();
 
   private:
     // One read of what is there within `limit`: 1 data, 0 closed, -1 nothing yet.
     int ReadSome(std::chrono::milliseconds limit);
+    // The Content-Length of the answer whose headers end at `head`.
+    size_t BodyLength(size_t head) const;
 
     int fd_ = -1;
     std::string received_;
