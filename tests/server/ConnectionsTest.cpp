@@ -4,9 +4,13 @@
 // finish while dribbling connections are cut.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <future>
 #include <memory>
 #include <string>
@@ -15,6 +19,7 @@
 
 #include "server/rules/Refusal.h"
 #include "server/support/RawConnection.h"
+#include "server/support/ServerProcess.h"
 #include "server/support/TestServer.h"
 
 namespace servertest {
@@ -247,6 +252,23 @@ TEST(ServerConnectionsTest, AStopFinishesRequestsInProgressAndCutsDribblers) {
     TestClient player(server);
     player.SetToken(login.data.token);
     EXPECT_EQ(player.Get<net::UserProfile>(CmdEnum::PROFILE).code, 0);
+}
+
+TEST(ServerConnectionsTest, SigtermEndsTheServerWhileConnectionsDribble) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("brassmoor-sigterm-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "settings.json") << R"({"server_stop_seconds": 1})";
+    {
+        ServerProcess process(dir, "127.0.0.1:0");
+        const int port = process.WaitForPort();
+        ASSERT_GT(port, 0) << "the server did not start";
+        Dribblers slow(port, 5);
+        std::this_thread::sleep_for(300ms);
+        EXPECT_TRUE(process.EndsWithin(SIGTERM, 8s)) << "still running 8 s after SIGTERM";
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
