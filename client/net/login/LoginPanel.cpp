@@ -16,6 +16,7 @@
 #include "client/platform/HostCallUtil.h"
 #include "client/prefs/PrefsManager.h"
 #include "engine/app/App.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/time/GameClock.h"
 #include "engine/ui/Button.h"
@@ -192,8 +193,14 @@ void LoginPanel::ShowSplashOrEnter() {
     if (user.profile.guide == 0) {
         // A player who never played: no advertisement; the picture story enters the game. Without
         // any configuration the default of one hour starts the clock of the first advertisement.
-        ModuleManager::Instance().Hide(ModuleType::LoginPanel);
         prefs.SetFirstEnterGameTime(now + showHourSeconds);
+        if (!ModuleManager::Instance().HasPanel(ModuleType::NewbieCartoonPanel)) {
+            // A build without the picture story still lets a new mayor into the town.
+            engine::Log::Warn("LoginPanel: no picture story; entering the town");
+            EnterGame();
+            return;
+        }
+        ModuleManager::Instance().Hide(ModuleType::LoginPanel);
         ModuleManager::Instance().Show(ModuleType::NewbieCartoonPanel, {}, false);
         return;
     }
