@@ -51,7 +51,8 @@ void BuildBaseRect::FindWidgets() {
     goldGroup = node->Find("goldGroup");
     if (engine::Node* n = node->Find("goldGroup/incomeRateText"))
         incomeRateText = n->GetComponent<engine::Text>();
-    if (engine::Node* n = node->Find("lockGroup/lockText")) lockText = n->GetComponent<engine::Text>();
+    if (engine::Node* n = node->Find("lockGroup/lockText"))
+        lockText = n->GetComponent<engine::Text>();
     if (image == nullptr || lockGroup == nullptr || notOpenGroup == nullptr ||
         goldGroup == nullptr || incomeRateText == nullptr || lockText == nullptr) {
         engine::Log::Error("BuildBaseRect: the cell template misses a widget");
@@ -101,7 +102,8 @@ void BuildBaseRect::AddListeners() {
     global.AddEventListener(EventType::CHECK_LADN_PRE_UNLOCK,
                             EventListener::Bind<&BuildBaseRect::OnCheckPreUnlock>(this));
     AdMananger::Instance().AddEventListener(
-        EventType::AD_DISPLAY_SUCCESS, EventListener::Bind<&BuildBaseRect::OnAdDisplaySuccess>(this));
+        EventType::AD_DISPLAY_SUCCESS,
+        EventListener::Bind<&BuildBaseRect::OnAdDisplaySuccess>(this));
 }
 
 void BuildBaseRect::RemoveListeners() {
@@ -120,7 +122,8 @@ void BuildBaseRect::RemoveListeners() {
     global.RemoveEventListener(EventType::CHECK_LADN_PRE_UNLOCK,
                                EventListener::Bind<&BuildBaseRect::OnCheckPreUnlock>(this));
     AdMananger::Instance().RemoveEventListener(
-        EventType::AD_DISPLAY_SUCCESS, EventListener::Bind<&BuildBaseRect::OnAdDisplaySuccess>(this));
+        EventType::AD_DISPLAY_SUCCESS,
+        EventListener::Bind<&BuildBaseRect::OnAdDisplaySuccess>(this));
 }
 
 void BuildBaseRect::SetBuild(int32_t value) {

@@ -50,6 +50,10 @@ const config::LandConfig* LandOf(int32_t landID) {
 
 }  // namespace
 
+BuildComponent::~BuildComponent() {
+    SetInterval::Clear(Callback::Bind<&BuildComponent::CountDown>(this));
+}
+
 void BuildComponent::Awake() {
     FindWidgets();
 }
@@ -380,8 +384,8 @@ void BuildComponent::UpgradeLevel() {
             effect = nullptr;
         }
     }
-    if (effect != nullptr) effect->GetComponent<BuildCompose>()->Play(buildID, kComposePosition,
-                                                                      *GetNode());
+    if (effect != nullptr)
+        effect->GetComponent<BuildCompose>()->Play(buildID, kComposePosition, *GetNode());
     buildID = config->next_id;
     ShowBuild();
     if (buildImage != nullptr) buildImage->color.a = 0;

@@ -42,6 +42,9 @@ class BuildComponent : public engine::Behaviour,
     static constexpr float kAppearSeconds = 0.5f;
     static constexpr engine::Vec2 kComposePosition{0, 70};
 
+    // Stops the countdown even when the building never became active.
+    ~BuildComponent() override;
+
     std::string_view TypeName() const override { return "BuildComponent"; }
 
     // Places a building or box on the cell of `landID` at world position `pos`, with its

@@ -47,17 +47,17 @@ void BuildCompose::Play(int32_t buildID, engine::Vec2 localPos, engine::Node& ow
         return;
     }
     engine::TweenService& tweens = app->Tweens();
-    running_ = tweens.Sequence()
-                   .Append(tweens.MoveX(*leftBuildRT, -kSpread, kMoveSeconds)
-                               .SetEase(engine::Ease::OutQuad))
-                   .Join(tweens.MoveX(*rightBuildRT, kSpread, kMoveSeconds)
-                             .SetEase(engine::Ease::OutQuad))
-                   .AppendInterval(CommonUtil::GetWait(kWaitSeconds).seconds)
-                   .Append(tweens.MoveX(*leftBuildRT, 0, kMoveSeconds).SetEase(engine::Ease::InBack))
-                   .Join(tweens.MoveX(*rightBuildRT, 0, kMoveSeconds).SetEase(engine::Ease::InBack))
-                   .AppendInterval(CommonUtil::GetWait(kWaitSeconds).seconds)
-                   .AppendCallback([this] { Finish(); })
-                   .SetTarget(*GetNode());
+    running_ =
+        tweens.Sequence()
+            .Append(
+                tweens.MoveX(*leftBuildRT, -kSpread, kMoveSeconds).SetEase(engine::Ease::OutQuad))
+            .Join(tweens.MoveX(*rightBuildRT, kSpread, kMoveSeconds).SetEase(engine::Ease::OutQuad))
+            .AppendInterval(CommonUtil::GetWait(kWaitSeconds).seconds)
+            .Append(tweens.MoveX(*leftBuildRT, 0, kMoveSeconds).SetEase(engine::Ease::InBack))
+            .Join(tweens.MoveX(*rightBuildRT, 0, kMoveSeconds).SetEase(engine::Ease::InBack))
+            .AppendInterval(CommonUtil::GetWait(kWaitSeconds).seconds)
+            .AppendCallback([this] { Finish(); })
+            .SetTarget(*GetNode());
 }
 
 void BuildCompose::Finish() {

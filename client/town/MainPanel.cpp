@@ -43,7 +43,8 @@ void MainPanel::OnAwake() {
         buildBaseRects[cell++] = child->AddComponent<BuildBaseRect>();
     }
     if (cell < buildBaseRects.size())
-        engine::Log::Error("MainPanel: the board has {} cells, not {}", cell, BUILD_BASE_RECT_COUNT);
+        engine::Log::Error("MainPanel: the board has {} cells, not {}", cell,
+                           BUILD_BASE_RECT_COUNT);
     for (int32_t k = 0; k < kLineCount; ++k) {
         const std::string line = "line" + std::to_string(k);
         buildGroups[k] = buildGroup->Find(line + "Group");
@@ -65,7 +66,8 @@ void MainPanel::OnShow() {
                             EventListener::Bind<&MainPanel::OnUnlockLandEvent>(this));
     global.AddEventListener(EventType::RUBBISH_STATUS,
                             EventListener::Bind<&MainPanel::OnRubbishStatus>(this));
-    global.AddEventListener(EventType::FRESH_MAP, EventListener::Bind<&MainPanel::OnFreshMap>(this));
+    global.AddEventListener(EventType::FRESH_MAP,
+                            EventListener::Bind<&MainPanel::OnFreshMap>(this));
     InitBuild();
     RenderRubbishStatus();
 }

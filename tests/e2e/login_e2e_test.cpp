@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -19,6 +17,7 @@
 #include "server/Server.h"
 #include "server/ServerSettings.h"
 #include "support/DriverProcess.h"
+#include "support/LoopbackPort.h"
 
 namespace {
 
@@ -31,23 +30,6 @@ const std::string kButtons = kLogin + "/login";
 std::vector<std::string> GameArgs(const std::string& dataDir) {
     return {test::GameExecutable(), "--headless", "--automation", "--window", "360x640",
             "--data-dir",           dataDir,      "--ads",        "fail"};
-}
-
-// A loopback port nobody listens on now. The embedded server remembers its port in the data
-// directory; starting from a free one keeps the default port out of the way of other tests
-// running at the same time (a server that had to move would wipe the stored login).
-int FreeLoopbackPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    int port = 0;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
-        port = ntohs(addr.sin_port);
-    close(fd);
-    return port;
 }
 
 // The user ids the host's anti-fraud service was told at each login, in order.
@@ -74,14 +56,16 @@ TEST(LoginEndToEnd, AGuestEntersTheGameAndComesBackWithoutTheButtons) {
     const std::string dataDir = testing::TempDir() + "login_e2e_" + std::to_string(getpid());
     std::filesystem::remove_all(dataDir);
     std::filesystem::create_directories(dataDir);
-    std::ofstream(dataDir + "/server.port") << FreeLoopbackPort() << "\n";
+    std::ofstream(dataDir + "/server.port") << test::FreeLoopbackPort() << "\n";
 
     {
         DriverProcess game(GameArgs(dataDir));
         ASSERT_EQ(game.Send("wait " + kGuest + " 10")["ok"], true);
         EXPECT_EQ(game.Send("tap " + kGuest)["ok"], true);
-        // Login, profile, and half a second later the panel makes way for the game.
+        // Login, profile, and half a second later the panel makes way for the game: a new mayor
+        // lands in their own town.
         EXPECT_EQ(game.Send("waitgone " + kLogin + " 10")["ok"], true);
+        EXPECT_EQ(game.Send("wait UICanvas/MainPanel/buildGroup/BuildBaseRect[19] 10")["ok"], true);
         EXPECT_EQ(game.Send("quit")["ok"], true);
         EXPECT_EQ(game.Wait(), 0);
     }

@@ -361,11 +361,17 @@ def build_hut(s, sp):
     d = w * 0.2
     b = Block(CX - (w + d) / 2, GROUND, w, h, d)
     D.shadow(s, CX, GROUND, (w + d) * 0.62, 6)
-    block(s, b, WALLS["wood"])
+    # Each hut has walls of its own, so the three read apart at a glance: a log hut, a
+    # whitewashed one, one of stone.
+    walls = ("wood", "cream", "stone")[sp.step]
+    block(s, b, WALLS[walls])
     for i in range(1, 3):
-        s.line(b.x0 + 1.5, b.top + h * i / 3, b.x1 - 1.5, b.top + h * i / 3, P.WOOD_DARK, 1.2,
+        s.line(b.x0 + 1.5, b.top + h * i / 3, b.x1 - 1.5, b.top + h * i / 3, WALLS[walls][2], 1.2,
                opacity=0.7)
-    roof_thatch(s, b, lerp(30, 38, sp.t), ROOFS["straw"])
+    # The thatch brightens with the level: old reed, fresh straw, golden straw.
+    thatch = ((P.WOOD_LIGHT, P.WOOD, P.WOOD_DARK), ROOFS["straw"],
+              (P.BRASS_PALE, P.BRASS, P.BRASS_DARK))[sp.step]
+    roof_thatch(s, b, lerp(30, 38, sp.t), thatch)
     door(s, b.cx - (w * 0.18 if sp.step >= 1 else 0), GROUND, w * 0.26, h * 0.72,
          colour=(P.WOOD, P.WOOD_DARK), arched=True)
     if sp.step >= 1:

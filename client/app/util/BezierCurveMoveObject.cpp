@@ -28,8 +28,8 @@ void BezierCurveMoveObject::Init(BezierCurveMoveObjectType type) {
     image = node->GetComponent<engine::Image>();
     if (image == nullptr) image = node->AddComponent<engine::Image>();
     image->raycastTarget = false;
-    image->picture = type == BezierCurveMoveObjectType::HEART ? "Texture/powerImg"
-                                                               : "Texture/coinImg";
+    image->picture =
+        type == BezierCurveMoveObjectType::HEART ? "Texture/powerImg" : "Texture/coinImg";
     image->SetNativeSize();
     isInit = false;
     deltaTime = 0;

@@ -74,8 +74,7 @@ std::optional<std::string> CommonUtil::LoadBuildImage(int32_t buildID) {
     return LoadImage("build/build_level_" + std::to_string(buildID));
 }
 
-void CommonUtil::LoadImage(const std::string& url, engine::Node& image, float width,
-                           float height) {
+void CommonUtil::LoadImage(const std::string& url, engine::Node& image, float width, float height) {
     engine::NodeRef target = image.Ref();
     engine::HttpClient::Instance().Download(
         url, [url, target, width, height](bool ok, const std::vector<uint8_t>& bytes) {

@@ -57,8 +57,8 @@ class BoardFixture : public test::NetFixture {
     static nlohmann::json Cells(const std::vector<CellSpec>& cells) {
         nlohmann::json out = nlohmann::json::array();
         for (int i = 0; i < BUILD_BASE_RECT_COUNT; ++i) {
-            CellSpec c = i < static_cast<int>(cells.size()) ? cells[static_cast<size_t>(i)]
-                                                             : CellSpec{};
+            CellSpec c =
+                i < static_cast<int>(cells.size()) ? cells[static_cast<size_t>(i)] : CellSpec{};
             out.push_back({{"land_id", c.land != 0 ? c.land : 101 + i},
                            {"build_id", c.build},
                            {"build_status", c.status},
