@@ -18,23 +18,25 @@ constexpr int32_t kFemale = 2;
 }
 
 void HeadComponent::Awake() {
-    icon = GetNode()->Find("icon");
-    if (icon != nullptr) iconSize_ = icon->Size();
+    if (engine::Node* node = GetNode()->Find("icon")) {
+        icon = node->Ref();
+        iconSize_ = node->Size();
+    }
 }
 
 void HeadComponent::OnEnable() {
     Render();
     HttpManager::Instance().AddEventListener(
         EventType::UPDATE_HEAD_ICON, EventListener::Bind<&HeadComponent::OnUpdateHeadIcon>(this));
-    if (icon != nullptr)
-        if (auto* button = icon->GetComponent<engine::Button>())
+    if (engine::Node* node = icon.Get())
+        if (auto* button = node->GetComponent<engine::Button>())
             button->onClick.AddUnique({this, 0}, [this] { OnClickIcon(); });
 }
 
 void HeadComponent::OnDisable() {
     StopListening();
-    if (icon != nullptr)
-        if (auto* button = icon->GetComponent<engine::Button>()) button->onClick.RemoveOwner(this);
+    if (engine::Node* node = icon.Get())
+        if (auto* button = node->GetComponent<engine::Button>()) button->onClick.RemoveOwner(this);
 }
 
 void HeadComponent::OnDestroy() {
@@ -51,19 +53,20 @@ void HeadComponent::OnUpdateHeadIcon(const BaseEvent&) {
 }
 
 void HeadComponent::Render() {
-    if (icon == nullptr) return;
+    engine::Node* node = icon.Get();
+    if (node == nullptr) return;
     const net::UserData* user = HttpManager::Instance().UserData();
     const std::string url = user != nullptr ? user->profile.avatar : std::string();
     if (url.empty()) {
         const bool female = user != nullptr && user->profile.gender == kFemale;
-        icon->SetScale(1.0f);
-        icon->SetSize(iconSize_);
+        node->SetScale(1.0f);
+        node->SetSize(iconSize_);
         if (auto path = CommonUtil::LoadImage(female ? Constant::DEFAULT_FEMALE_PLAYER_ICON
                                                      : Constant::DEFAULT_MALE_PLAYER_ICON))
-            if (auto* image = icon->GetComponent<engine::Image>()) image->picture = *path;
+            if (auto* image = node->GetComponent<engine::Image>()) image->picture = *path;
     } else {
-        icon->SetScale(kRemoteScale);
-        CommonUtil::LoadImage(url, *icon, kRemoteSize, kRemoteSize);
+        node->SetScale(kRemoteScale);
+        CommonUtil::LoadImage(url, *node, kRemoteSize, kRemoteSize);
     }
     avatar = url;
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Node.h"
 
 namespace client {
 
@@ -25,7 +26,7 @@ class HeadComponent : public engine::Behaviour {
 
     // The avatar address last drawn; empty for a default portrait.
     const std::string& Avatar() const { return avatar; }
-    engine::Node* Icon() const { return icon; }
+    engine::Node* Icon() const { return icon.Get(); }
 
     void Render();
 
@@ -38,7 +39,8 @@ class HeadComponent : public engine::Behaviour {
     void OnClickIcon();
     void StopListening();
 
-    engine::Node* icon = nullptr;
+    // Weak: when the widget's tree is freed, the child goes before this component hears it.
+    engine::NodeRef icon;
     std::string avatar;
     // The icon's size in the template, for the default portraits.
     engine::Vec2 iconSize_{};
