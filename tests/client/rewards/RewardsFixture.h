@@ -7,10 +7,8 @@
 
 #include "client/app/modules/ModuleManager.h"
 #include "client/platform/AdMananger.h"
-#include "client/rewards/AdOfferPanel.h"
 #include "client/rewards/GetNewLevelBuildpanel.h"
 #include "client/rewards/SuperDoublePanel.h"
-#include "client/rewards/WatchAdRewardPanel.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Button.h"
 #include "host/Settings.h"
@@ -32,11 +30,9 @@ class RewardsFixture : public TownFixture {
         for (ModuleType t : {ModuleType::GetNewLevelBuildpanel, ModuleType::SuperDoublePanel})
             std::filesystem::remove(dir_ / "assets" / "UI" / (std::string(EnumName(t)) + ".json"));
         engine::Resources::Instance().ClearCaches();
+        // (The other reward panels are the ones the game's start registered.)
         Modules().RegisterPanel<GetNewLevelBuildpanel>(ModuleType::GetNewLevelBuildpanel);
         Modules().RegisterPanel<SuperDoublePanel>(ModuleType::SuperDoublePanel);
-        Modules().RegisterPanel<AutoMergePanel>(ModuleType::AutoMergePanel);
-        Modules().RegisterPanel<LevelBoxPanel>(ModuleType::LevelBoxPanel);
-        Modules().RegisterPanel<WatchAdRewardPanel>(ModuleType::WatchAdRewardPanel);
 
         std::vector<std::string> problems;
         host::HostSettings settings = host::LoadHostSettings({}, &problems);
