@@ -45,10 +45,17 @@ class NativeHost {
     }
 
     // Where the host's callbacks go; nullptr drops them. Not owned.
-    void SetCallbackTarget(HostCallbackTarget* target) { target_ = target; }
+    void SetCallbackTarget(HostCallbackTarget* target) {
+        target_ = target;
+        OnCallbackTargetChanged();
+    }
     HostCallbackTarget* CallbackTarget() const { return target_; }
 
   protected:
+    // The game connected (or, with no target now, disconnected): a host that tells the game about
+    // its own start does so from here.
+    virtual void OnCallbackTargetChanged() {}
+
     // Calls the game back by name; nothing happens while no target is set.
     void SendToGame(std::string_view method, std::string_view text) const {
         if (target_ != nullptr) target_->SendMessage(method, text);

@@ -4,12 +4,16 @@
 #include <filesystem>
 #include <utility>
 
+#include "engine/app/App.h"
 #include "engine/core/Log.h"
+#include "engine/time/TimerService.h"
 #include "host/DataDirectory.h"
 
 namespace host {
 
 namespace {
+
+constexpr uintptr_t kEnterGameTimer = 1;
 
 bool IsAddressChar(char c, bool domain) {
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
@@ -63,7 +67,27 @@ DesktopHost::DesktopHost(DesktopHostOptions options, Cipher cipher, DeviceIds id
           SendToGame(method, text);
       }) {}
 
-DesktopHost::~DesktopHost() = default;
+DesktopHost::~DesktopHost() {
+    if (engine::App* app = engine::App::Current()) app->Timers().ClearOwner(this);
+}
+
+void DesktopHost::OnCallbackTargetChanged() {
+    if (CallbackTarget() == nullptr || enterGameReported_) return;
+    engine::App* app = engine::App::Current();
+    if (app == nullptr) {
+        engine::Log::Warn("host: no running app; the game's start is not reported");
+        return;
+    }
+    // On the next frame: the game's entry object exists by then and has started its services.
+    app->Timers().Once(
+        {this, kEnterGameTimer}, 0, [this] { ReportEnterGame(); }, true);
+}
+
+void DesktopHost::ReportEnterGame() {
+    if (enterGameReported_ || CallbackTarget() == nullptr) return;
+    enterGameReported_ = true;
+    SendToGame("OnEnterGameReport", "");
+}
 
 void DesktopHost::SetServerHost(std::string host) {
     if (options_.serverHost.empty()) serverHost_ = std::move(host);

@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "bridge/NativeHost.h"
+#include "engine/app/UrlOpener.h"
 #include "host/AnalyticsLog.h"
 #include "host/DeviceIds.h"
 #include "host/Settings.h"
-#include "host/SystemOpener.h"
 #include "host/ads/HostAds.h"
 #include "host/ads/StandInAdNetwork.h"
 #include "host/share/ShareSheet.h"
@@ -43,6 +43,9 @@ struct DesktopHostOptions {
 //   "showAd", "hideAd", "preloadAd"(name, kind), "hideBanner"(name)  the host ads' overlays
 //   "share"(link, title, text, channel)   the stand-in share sheet; answers "true" or "false"
 //   "contactUs"(uid, address)             a mailto: link opened with the desktop's opener
+//
+// It calls the game back with "OnEnterGameReport" on the first frame after the game connects,
+// and with the ad callbacks of its host ads.
 //
 // A call with too few arguments, or of an unknown method, answers nothing and is logged.
 class DesktopHost : public NativeHost {
@@ -81,19 +84,26 @@ class DesktopHost : public NativeHost {
     static std::optional<std::string> ContactLink(std::string_view userId,
                                                   std::string_view address);
 
+  protected:
+    // Once the game is connected, on the next frame: "OnEnterGameReport", as a phone's host says
+    // that the game has come up (once per run).
+    void OnCallbackTargetChanged() override;
+
   private:
     DesktopHost(DesktopHostOptions options, Cipher cipher, DeviceIds ids);
+    void ReportEnterGame();
 
     DesktopHostOptions options_;
     Cipher cipher_;
     DeviceIds ids_;
     std::string serverHost_;
     AnalyticsLog analytics_;
-    SystemOpener opener_;
+    engine::UrlOpener opener_;
     StandInAdNetwork rewardedAds_;
     HostAds hostAds_;
     ShareSheet shareSheet_;
     Services started_;
+    bool enterGameReported_ = false;
 };
 
 }  // namespace host

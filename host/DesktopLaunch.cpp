@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/net/BaseUrl.h"
 #include "host/CrashReporter.h"
 #include "host/DataDirectory.h"
 
@@ -16,8 +17,15 @@ std::unique_ptr<DesktopHost> LaunchDesktopHost(const DesktopLaunchOptions& optio
         return nullptr;
     };
     DesktopHostOptions host;
-    host.dataDir = DataDirectory::Resolve(options.dataDir);
     std::string why;
+    if (!options.server.empty()) {
+        // Checked before anything starts: a mistyped address is said at once, not as silent
+        // failures of every request later.
+        std::optional<std::string> server = engine::NormaliseBaseUrl(options.server, &why);
+        if (!server) return fail("--server: " + why);
+        host.serverHost = std::move(*server);
+    }
+    host.dataDir = DataDirectory::Resolve(options.dataDir);
     if (!DataDirectory::Ensure(host.dataDir, &why)) return fail(why);
 
     std::vector<std::string> problems;
@@ -33,7 +41,6 @@ std::unique_ptr<DesktopHost> LaunchDesktopHost(const DesktopLaunchOptions& optio
             {host.dataDir, host.settings.build.crashReporterAppId, host.versionName}, &why))
         return fail(why);
 
-    host.serverHost = options.server;
     host.debug = options.debug;
     return DesktopHost::Create(std::move(host), error);
 }

@@ -16,7 +16,11 @@
 #include "client/platform/HostCallUtil.h"
 #include "client/prefs/PrefsManager.h"
 #include "engine/app/App.h"
+#include "engine/core/Log.h"
+#include "engine/net/BaseUrl.h"
 #include "engine/net/HttpClient.h"
+#include "engine/time/TimerService.h"
+#include "protocol/records/SkippedFieldLog.h"
 
 namespace client {
 
@@ -25,7 +29,14 @@ namespace {
 using net::CmdEnum;
 
 constexpr std::chrono::milliseconds kHttpTimeout{TimeoutAsyncOperation::kTimeoutSeconds * 1000};
-constexpr std::string_view kVersionHeader = "3";
+// The engine timer that sends a failed GAME_INIT again.
+constexpr uintptr_t kGameInitRetryTimer = 1;
+
+// The "version_code" header: the same protocol version as every form's field.
+const std::string& VersionHeader() {
+    static const std::string text = std::to_string(net::kVersionCode);
+    return text;
+}
 
 // The periodic synchronisation and the online box are sent every few seconds: never logged.
 bool IsLogged(CmdEnum type) {
@@ -64,10 +75,16 @@ void ShowAlert(std::string msg, std::function<void()> onOK) {
     ModuleManager::Instance().Show(ModuleType::AlertPanel, std::move(alert), false);
 }
 
+// Where the records report a field of the wrong type that nothing reads, and so skipped.
+void LogSkippedField(std::string_view record, std::string_view field) {
+    engine::Log::Warn("answer: {}.{} has a value of the wrong type; not read, so skipped", record,
+                      field);
+}
+
 // How a finished request ended, before its text is read.
 enum class Ending { Timeout, TransportFailure, Ignored, Answered };
 
-Ending Classify(const TimeoutAsyncOperation& watch) {
+Ending Classify(const TimeoutAsyncOperation& watch, CmdEnum type) {
     if (watch.IsTimeout()) return Ending::Timeout;
     const engine::HttpResponse* response = watch.Response();
     // A watch without a time-out that ran out: the unfinished answer is dropped.
@@ -76,7 +93,10 @@ Ending Classify(const TimeoutAsyncOperation& watch) {
     if (response->error == engine::HttpError::Timeout)
         return watch.NeedTimeOut() ? Ending::Timeout : Ending::Ignored;
     if (response->Failed() || response->status >= 400) return Ending::TransportFailure;
-    if (response->status != 200) return Ending::Ignored;
+    // A board command holds the board until its answer comes: an answer without a body (204, a
+    // redirect) must release it like a lost connection, or the board would stay locked.
+    if (response->status != 200)
+        return IsBoardCommand(type) ? Ending::TransportFailure : Ending::Ignored;
     return Ending::Answered;
 }
 
@@ -93,6 +113,7 @@ HttpManager::~HttpManager() = default;
 
 void HttpManager::Setup() {
     StopWatching();
+    CancelGameInitRetry();
     if (requestId_ != 0) engine::HttpClient::Instance().Cancel(requestId_);
     requestId_ = 0;
     ++serial_;
@@ -102,11 +123,21 @@ void HttpManager::Setup() {
     userData_.reset();
     hasAppConfig_ = false;
 
+    net::SetSkippedFieldSink(&LogSkippedField);
     std::string fromHost = HostCallUtil::Instance().GetServerHost();
-    host_ = fromHost.empty() ? PrefsManager::Instance().ServerHost() : std::move(fromHost);
+    if (fromHost.empty()) fromHost = PrefsManager::Instance().ServerHost();
+    std::string why;
+    if (std::optional<std::string> base = engine::NormaliseBaseUrl(fromHost, &why)) {
+        host_ = std::move(*base);
+    } else {
+        // Every command then fails like a lost connection; the reason is said once, here.
+        engine::Log::Error("HttpManager: no usable server address: {}", why);
+        host_.clear();
+    }
     PrefsManager::Instance().SetServerHost(host_);
     ModuleManager::Instance().SetServerReturnDispatcher(this);
     AdMananger::Instance().SetUserData([this]() -> const net::UserData* { return UserData(); });
+    AdMananger::Instance().SetReqTaskAdTime([this] { ReqTaskAdTime(); });
     if (Main* main = Main::Instance()) {
         AppServices& services = main->Services();
         services.offlineTime = [this]() -> std::optional<int32_t> {
@@ -118,13 +149,32 @@ void HttpManager::Setup() {
     }
 }
 
-void HttpManager::Send(CmdEnum type, std::nullptr_t, ResultHandler onResult, bool isShowLoading,
-                       bool isReqGet) {
-    Send(type, static_cast<net::SendForm*>(nullptr), onResult, isShowLoading, isReqGet);
-}
-
 void HttpManager::Send(CmdEnum type, std::nullptr_t, ResultHandler onResult) {
     Send(type, static_cast<net::SendForm*>(nullptr), onResult);
+}
+
+void HttpManager::Send(CmdEnum type, std::nullptr_t, ResultHandler onResult, bool isShowLoading) {
+    Send(type, static_cast<net::SendForm*>(nullptr), onResult, isShowLoading);
+}
+
+bool HttpManager::TableShowsBusy(CmdEnum type) {
+    const net::CmdInfo* info = net::FindCmd(type);
+    return info != nullptr && info->busy == net::BusyIndicator::Yes;
+}
+
+bool HttpManager::TableSaysGet(CmdEnum type) {
+    const net::CmdInfo* info = net::FindCmd(type);
+    return info != nullptr && info->method == net::HttpMethod::Get;
+}
+
+bool HttpManager::CallerDecidesBusy(CmdEnum type) {
+    const net::CmdInfo* info = net::FindCmd(type);
+    return info != nullptr && info->busy == net::BusyIndicator::CallerDecides;
+}
+
+void HttpManager::ReportBusyContract(CmdEnum type) {
+    engine::Log::Error("HttpManager: {} takes the busy indicator from the command table",
+                       PathOf(type));
 }
 
 void HttpManager::ShowBusy(CmdEnum type) {
@@ -175,7 +225,7 @@ void HttpManager::StartFirst() {
         {"Authorization", PrefsManager::Instance().Token()},
         {"tk", HostCallUtil::Instance().TK()},
         {"cid", std::string(Constant::CID_NAME)},
-        {"version_code", std::string(kVersionHeader)},
+        {"version_code", VersionHeader()},
     };
     requestId_ = engine::HttpClient::Instance().Send(
         std::move(request), [this, serial](const engine::HttpResponse& response) {
@@ -208,7 +258,7 @@ void HttpManager::FinishFirst() {
 }
 
 void HttpManager::HandleOutcome(const HttpQueue& entry, const TimeoutAsyncOperation& watch) {
-    switch (Classify(watch)) {
+    switch (Classify(watch, entry.type)) {
         case Ending::Timeout:
             HandleTimeout(entry);
             return;
@@ -255,6 +305,11 @@ void HttpManager::HandleAnswer(const HttpQueue& entry, std::string_view text) {
         return;
     }
     if (entry.type == CmdEnum::BUILD_PRODUCT_COIN) return;
+    // A refused profile, or a lost login on any command: the stored login is no good any more.
+    // It is forgotten before the announcement, so that the login panel finds it gone and offers
+    // the buttons again (a guest login from this device gives back the same town).
+    if (entry.type == CmdEnum::PROFILE || envelope.code == kNetworkCheckCode)
+        ForgetStoredLogin(envelope.error);
     if (envelope.code == kNetworkCheckCode) {
         ShowAlert(envelope.error, RaiseNetworkError);
         Announce(entry.type, false);
@@ -282,10 +337,37 @@ void HttpManager::HandleTransportFailure(const HttpQueue& entry) {
     Announce(entry.type, false);
 }
 
+void HttpManager::ForgetStoredLogin(std::string_view why) {
+    PrefsManager& prefs = PrefsManager::Instance();
+    if (prefs.Token().empty()) return;
+    engine::Log::Warn("HttpManager: the server refused the stored login ({}); it is forgotten",
+                      why);
+    prefs.SetToken("");
+}
+
+void HttpManager::ScheduleGameInitRetry() {
+    const float pause = gameInitRetry_.NextPause();
+    Debug::Log("HttpRetry path:{} in:{:.2f}s", PathOf(CmdEnum::GAME_INIT), pause);
+    engine::App* app = engine::App::Current();
+    if (app == nullptr) {
+        engine::Log::Error("HttpManager: no running app; a failed town reload is not retried");
+        return;
+    }
+    app->Timers().Once(
+        {this, kGameInitRetryTimer}, pause, [this] { ReqGetMapInfo(); }, true);
+}
+
+void HttpManager::CancelGameInitRetry() {
+    gameInitRetry_.Reset();
+    if (engine::App* app = engine::App::Current()) app->Timers().Clear({this, kGameInitRetryTimer});
+}
+
 void HttpManager::RepairBoard(CmdEnum type) {
     switch (type) {
         case CmdEnum::GAME_INIT:
-            ReqGetMapInfo();
+            // Again until it succeeds, with a growing pause: a server that is down is not asked
+            // sixty times a second.
+            ScheduleGameInitRetry();
             return;
         case CmdEnum::BUY_BUILD:
         case CmdEnum::OPEN_BUILD_BOX:

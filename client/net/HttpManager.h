@@ -11,6 +11,7 @@
 
 #include "client/app/events/EventDispatcher.h"
 #include "client/net/HttpQueue.h"
+#include "client/net/RetryBackoff.h"
 #include "protocol/records/CmdEnum.h"
 #include "protocol/records/Envelope.h"
 #include "protocol/records/Forms.h"
@@ -58,22 +59,25 @@ class HttpManager : public EventDispatcher {
 
     // The one entry of the pipeline. `form` is the command's reusable form (or nullptr for a
     // fresh SendForm); its common fields are filled and it is serialised now, so later changes to
-    // it do not reach this request. `onResult` gets the answer text of a success.
-    template <typename Form>
-    void Send(net::CmdEnum type, Form* form, ResultHandler onResult, bool isShowLoading,
-              bool isReqGet);
-    void Send(net::CmdEnum type, std::nullptr_t, ResultHandler onResult, bool isShowLoading,
-              bool isReqGet);
-    // The same with the busy indicator and the method of the command table.
+    // it do not reach this request. `onResult` gets the answer text of a success. The command
+    // table (`net::FindCmd`) decides the method and whether the busy indicator goes up.
     template <typename Form>
     void Send(net::CmdEnum type, Form* form, ResultHandler onResult);
     void Send(net::CmdEnum type, std::nullptr_t, ResultHandler onResult);
+    // The same for a command whose table entry leaves the busy indicator to the caller
+    // (SLOT_CONFIG). For any other command the table's choice stands; a differing
+    // `isShowLoading` is a broken contract and is logged.
+    template <typename Form>
+    void Send(net::CmdEnum type, Form* form, ResultHandler onResult, bool isShowLoading);
+    void Send(net::CmdEnum type, std::nullptr_t, ResultHandler onResult, bool isShowLoading);
 
     // --- login and game start --------------------------------------------------------------
     void ReqGuestLogin();
     void ReqFbLogin();
     void ReqUserProfile();
     void ReqGetMapInfo();
+    // TASK_AD_TIME: a video was watched to the end (no answer is awaited).
+    void ReqTaskAdTime();
 
     bool OnLogin(std::string_view text);
     bool OnUserProfile(std::string_view text);
@@ -161,6 +165,13 @@ class HttpManager : public EventDispatcher {
     HttpManager();
     ~HttpManager() override;
 
+    template <typename Form>
+    void SendAs(net::CmdEnum type, Form* form, ResultHandler onResult, bool isShowLoading,
+                bool isReqGet);
+    static bool TableShowsBusy(net::CmdEnum type);
+    static bool TableSaysGet(net::CmdEnum type);
+    static bool CallerDecidesBusy(net::CmdEnum type);
+    static void ReportBusyContract(net::CmdEnum type);
     void ShowBusy(net::CmdEnum type);
     static int32_t StoredUserId();
     void Enqueue(net::CmdEnum type, ResultHandler onResult, std::string jsonStr, bool isReqGet);
@@ -172,6 +183,9 @@ class HttpManager : public EventDispatcher {
     void HandleTimeout(const HttpQueue& entry);
     void HandleTransportFailure(const HttpQueue& entry);
     void RepairBoard(net::CmdEnum type);
+    void ScheduleGameInitRetry();
+    void CancelGameInitRetry();
+    void ForgetStoredLogin(std::string_view why);
     void Announce(net::CmdEnum type, bool isSuccess);
     void StopWatching();
 
@@ -182,6 +196,7 @@ class HttpManager : public EventDispatcher {
     uint64_t serial_ = 0;     // tells a late callback of an abandoned request from the current one
     net::CmdEnum currentShowType_ = net::CmdEnum::NULL_CMD;
     Links links_;
+    RetryBackoff gameInitRetry_;  // the pause before a failed GAME_INIT is sent again
 
     std::optional<net::UserData> userData_;
     bool hasAppConfig_ = false;
@@ -208,8 +223,8 @@ class HttpManager : public EventDispatcher {
 };
 
 template <typename Form>
-void HttpManager::Send(net::CmdEnum type, Form* form, ResultHandler onResult, bool isShowLoading,
-                       bool isReqGet) {
+void HttpManager::SendAs(net::CmdEnum type, Form* form, ResultHandler onResult, bool isShowLoading,
+                         bool isReqGet) {
     static_assert(std::is_base_of_v<net::SendForm, Form>, "a request form extends SendForm");
     if (isShowLoading) ShowBusy(type);
     net::SendForm fresh;
@@ -221,9 +236,16 @@ void HttpManager::Send(net::CmdEnum type, Form* form, ResultHandler onResult, bo
 
 template <typename Form>
 void HttpManager::Send(net::CmdEnum type, Form* form, ResultHandler onResult) {
-    const net::CmdInfo* info = net::FindCmd(type);
-    Send(type, form, onResult, info != nullptr && info->busy == net::BusyIndicator::Yes,
-         info != nullptr && info->method == net::HttpMethod::Get);
+    SendAs(type, form, onResult, TableShowsBusy(type), TableSaysGet(type));
+}
+
+template <typename Form>
+void HttpManager::Send(net::CmdEnum type, Form* form, ResultHandler onResult, bool isShowLoading) {
+    if (!CallerDecidesBusy(type) && isShowLoading != TableShowsBusy(type)) {
+        ReportBusyContract(type);
+        isShowLoading = TableShowsBusy(type);
+    }
+    SendAs(type, form, onResult, isShowLoading, TableSaysGet(type));
 }
 
 }  // namespace client

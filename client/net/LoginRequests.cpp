@@ -27,8 +27,7 @@ void FillDeviceFields(net::LoginForm& form) {
 
 void HttpManager::ReqGuestLogin() {
     FillDeviceFields(loginForm_);
-    Send(CmdEnum::GUEST_LOGIN, &loginForm_, ResultHandler::Bind<&HttpManager::OnLogin>(this), true,
-         false);
+    Send(CmdEnum::GUEST_LOGIN, &loginForm_, ResultHandler::Bind<&HttpManager::OnLogin>(this));
 }
 
 void HttpManager::ReqFbLogin() {
@@ -39,19 +38,20 @@ void HttpManager::ReqFbLogin() {
     fbLoginForm_.facebook_user_token = prefs.FBUserToken();
     fbLoginForm_.nick_name = prefs.FBName();
     fbLoginForm_.avatar = prefs.FBPicture();
-    Send(CmdEnum::FB_LOGIN, &fbLoginForm_, ResultHandler::Bind<&HttpManager::OnLogin>(this), true,
-         false);
+    Send(CmdEnum::FB_LOGIN, &fbLoginForm_, ResultHandler::Bind<&HttpManager::OnLogin>(this));
 }
 
 void HttpManager::ReqUserProfile() {
-    Send(CmdEnum::PROFILE, nullptr, ResultHandler::Bind<&HttpManager::OnUserProfile>(this), false,
-         true);
+    Send(CmdEnum::PROFILE, nullptr, ResultHandler::Bind<&HttpManager::OnUserProfile>(this));
 }
 
 void HttpManager::ReqGetMapInfo() {
     gameInitForm_.map_id = kGameInitMapId;
-    Send(CmdEnum::GAME_INIT, &gameInitForm_, ResultHandler::Bind<&HttpManager::OnGetMapInfo>(this),
-         true, false);
+    Send(CmdEnum::GAME_INIT, &gameInitForm_, ResultHandler::Bind<&HttpManager::OnGetMapInfo>(this));
+}
+
+void HttpManager::ReqTaskAdTime() {
+    Send(CmdEnum::TASK_AD_TIME, nullptr, ResultHandler{});
 }
 
 bool HttpManager::OnLogin(std::string_view text) {
@@ -67,15 +67,14 @@ bool HttpManager::OnLogin(std::string_view text) {
 
 bool HttpManager::OnUserProfile(std::string_view text) {
     net::UserProfile answer;
-    net::ProfileAppConfig sent;  // tells whether app_config was in the answer at all
-    if (!net::ParseText(text, answer) || !net::ParseText(text, sent)) return false;
+    if (!net::ParseText(text, answer)) return false;
 
     userData_ = std::move(answer.data);
     PrefsManager& prefs = PrefsManager::Instance();
-    hasAppConfig_ = sent.data.app_config.has_value();
-    if (hasAppConfig_) {
-        prefs.SetAdConfig(text);
-    } else if (!prefs.AdConfig().empty()) {
+    // Kept on the device when the answer carries a configuration at all (the record holds
+    // defaults either way).
+    hasAppConfig_ = prefs.SetAdConfig(text);
+    if (!hasAppConfig_ && !prefs.AdConfig().empty()) {
         // The server sent none: the copy of an earlier run stands in, and starts the ad SDK.
         net::AppConfig stored;
         if (net::ParseText(prefs.AdConfig(), stored)) {
@@ -101,6 +100,9 @@ bool HttpManager::OnUserProfile(std::string_view text) {
 bool HttpManager::OnGetMapInfo(std::string_view text) {
     net::Config answer;
     if (!net::ParseText(text, answer)) return false;
+    // The town is back: a later failure starts again at the shortest pause, and a retry still
+    // waiting (this answer came from another reload) is not needed any more.
+    CancelGameInitRetry();
     if (links_.freshMap) links_.freshMap(answer.data);
     return true;
 }

@@ -196,14 +196,17 @@ void PrefsManager::SetFBUserToken(std::string v) {
     WriteSecret(FB_USER_TOKEN, fbUserToken_);
 }
 
-void PrefsManager::SetAdConfig(std::string_view profileAnswer) {
+bool PrefsManager::SetAdConfig(std::string_view profileAnswer) {
     const nlohmann::json answer = nlohmann::json::parse(profileAnswer, nullptr, false);
+    // Only a configuration replaces the stored one: an answer without one, or with `null` or any
+    // other non-object in its place, keeps the copy of an earlier run.
     if (!answer.is_object() || !answer.contains("data") || !answer["data"].is_object() ||
-        !answer["data"].contains("app_config")) {
-        return;
+        !answer["data"].contains("app_config") || !answer["data"]["app_config"].is_object()) {
+        return false;
     }
     adConfig_ = answer["data"]["app_config"].dump();
     WriteText(AD_CONFIG, adConfig_);
+    return true;
 }
 
 void PrefsManager::SetIsSoundOn(bool v) {

@@ -84,9 +84,10 @@ class PrefsManager : public SingletonInstance<PrefsManager> {
     void SetFBUserToken(std::string v);
     // The `app_config` object of the last profile answer, as JSON text.
     const std::string& AdConfig() const { return adConfig_; }
-    // Takes the whole profile answer text and keeps `data.app_config` from it; an answer without
-    // it, or one that is not JSON, changes nothing.
-    void SetAdConfig(std::string_view profileAnswer);
+    // Takes the whole profile answer text and keeps the `data.app_config` object from it; an
+    // answer without one (absent, null or not an object), or one that is not JSON, changes
+    // nothing. Answers whether a configuration was kept.
+    bool SetAdConfig(std::string_view profileAnswer);
     bool IsSoundOn() const { return isSoundOn_; }
     void SetIsSoundOn(bool v);
     bool IsNotifyOn() const { return isNotifyOn_; }

@@ -77,11 +77,20 @@ bool HostAds::Show(std::string_view adName, std::string_view adType) {
         return true;
     }
     if (settings_.mode == AdsMode::Instant) {
+        AnnounceLoaded(name);
         Answer(name, true);
         return true;
     }
     ShowFullScreen(name);
     return true;
+}
+
+// A network shows a full-screen ad only once it has loaded, and says so first: the game may go on
+// under it (the login panel enters the town as soon as the start-up ad is there).
+void HostAds::AnnounceLoaded(const std::string& adName) {
+    Post(0, [this, adName] {
+        if (toGame_) toGame_("OnAdLoadSuccessCallback", adName);
+    });
 }
 
 void HostAds::ShowFullScreen(const std::string& adName) {
@@ -90,6 +99,7 @@ void HostAds::ShowFullScreen(const std::string& adName) {
         return;
     }
     fullScreenName_ = adName;
+    AnnounceLoaded(adName);
     fullScreen_.OnClick("closeBtn", [this] { CloseFullScreen(); });
     secondsLeft_ = static_cast<int>(std::ceil(settings_.interstitialSeconds));
     Tick();

@@ -13,8 +13,9 @@ namespace host {
 // The host's own ads: splash and interstitial ads as a full-screen overlay ("UI/Host/HostAd")
 // whose close button appears after a short countdown, and the native result ad as a card at the
 // bottom of the screen ("UI/Host/NativeAd") that stays until the game hides it. A full-screen ad
-// answers the game through "OnAdCallback" ("<name>,1" once closed, "<name>,0" when it cannot be
-// shown); a preload answers "OnAdLoadSuccessCallback" with the name after the load delay.
+// that shows first tells the game it has loaded ("OnAdLoadSuccessCallback" with the name), then
+// answers through "OnAdCallback" ("<name>,1" once closed, "<name>,0" when it cannot be shown); a
+// preload answers "OnAdLoadSuccessCallback" with the name after the load delay.
 // `AdsMode::Instant` completes full-screen ads without an overlay; `AdsMode::Fail` shows none.
 class HostAds {
   public:
@@ -44,6 +45,7 @@ class HostAds {
   private:
     void Post(float delay, std::function<void()> fn);
     void Answer(const std::string& adName, bool completed);
+    void AnnounceLoaded(const std::string& adName);
     void ShowFullScreen(const std::string& adName);
     void Tick();
     void CloseFullScreen();

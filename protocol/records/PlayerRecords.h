@@ -156,6 +156,7 @@ struct SplashAdConfig {
     int32_t interval_minutes = 10;
     BRASSMOOR_RECORD(SplashAdConfig, enable, show_foreground, show_hour, first_show, load_timeout,
                      show_interval, interval_minutes);
+    BRASSMOOR_RECORD_NOT_READ(show_foreground, first_show);
 };
 
 // Every-N-th intervals of interstitial advertisements.
@@ -165,6 +166,7 @@ struct GameIntConfig {
     int32_t compoundbuild_int_ad_inerval = 0;
     BRASSMOOR_RECORD(GameIntConfig, closeslot_int_ad_inerval, quitnewbuildpage_int_ad_inerval,
                      compoundbuild_int_ad_inerval);
+    BRASSMOOR_RECORD_NOT_READ(compoundbuild_int_ad_inerval);
 };
 
 struct SingleBusinessConstParam {
@@ -177,6 +179,7 @@ struct BusinessConstParam {
     SingleBusinessConstParam superpromote;
     SingleBusinessConstParam newhighestlevel;
     BRASSMOOR_RECORD(BusinessConstParam, superpromote, newhighestlevel);
+    BRASSMOOR_RECORD_NOT_READ(superpromote);
 };
 
 struct SingleGameConstParam {

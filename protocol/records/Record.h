@@ -14,6 +14,18 @@
 //
 // Field types: bool, int32_t, int64_t, double, std::string, enums (as their integer), another
 // record, std::vector<T> and std::optional<T> of any of these.
+//
+// A field the client keeps only so that the record stays whole (the server sends it, nothing
+// reads it) is named once more after the declaration, with BRASSMOOR_RECORD_NOT_READ. A value of
+// the wrong type in such a field never rejects the answer: the field keeps its default and the
+// skip is reported (SkippedFieldLog.h). A wrong type in any other field still fails the parse.
+//
+//     struct SplashAdConfig {
+//         bool enable = true;
+//         bool first_show = true;
+//         BRASSMOOR_RECORD(SplashAdConfig, enable, first_show);
+//         BRASSMOOR_RECORD_NOT_READ(first_show);
+//     };
 
 #include <cstdint>
 #include <string_view>
@@ -58,11 +70,21 @@ concept Record = requires {
     __VA_OPT__(, BRASSMOOR_RECORD_FIELDS_AGAIN BRASSMOOR_RECORD_PARENS(Type, __VA_ARGS__))
 #define BRASSMOOR_RECORD_FIELDS_AGAIN() BRASSMOOR_RECORD_FIELDS_STEP
 
+#define BRASSMOOR_RECORD_NAMES(...) \
+    __VA_OPT__(BRASSMOOR_RECORD_EXPAND(BRASSMOOR_RECORD_NAMES_STEP(__VA_ARGS__)))
+#define BRASSMOOR_RECORD_NAMES_STEP(first, ...) \
+    std::string_view(#first)                    \
+        __VA_OPT__(, BRASSMOOR_RECORD_NAMES_AGAIN BRASSMOOR_RECORD_PARENS(__VA_ARGS__))
+#define BRASSMOOR_RECORD_NAMES_AGAIN() BRASSMOOR_RECORD_NAMES_STEP
+
 // RecordSelf lets the codec notice a struct that derives from a record but forgot its own
 // declaration (it would otherwise silently inherit the base's field table).
 #define BRASSMOOR_RECORD_BODY(Type, Base, ...)                         \
     using RecordSelf = Type;                                           \
     using RecordBase = Base;                                           \
+    static constexpr std::string_view RecordName() {                   \
+        return #Type;                                                  \
+    }                                                                  \
     static constexpr auto RecordFields() {                             \
         return std::tuple{BRASSMOOR_RECORD_FIELDS(Type, __VA_ARGS__)}; \
     }                                                                  \
@@ -74,3 +96,8 @@ concept Record = requires {
 // Inside `struct Type : Base`: BRASSMOOR_RECORD_EXTENDS(Type, Base, own fields...); the base's
 // fields come first in the JSON.
 #define BRASSMOOR_RECORD_EXTENDS(Type, Base, ...) BRASSMOOR_RECORD_BODY(Type, Base, __VA_ARGS__)
+
+// Inside a record, after its BRASSMOOR_RECORD: the fields nothing in the client reads (see the top
+// of this file). Each name must be one of the record's own fields.
+#define BRASSMOOR_RECORD_NOT_READ(...) \
+    static constexpr std::string_view kRecordNotRead[] = {BRASSMOOR_RECORD_NAMES(__VA_ARGS__)}

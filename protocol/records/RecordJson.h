@@ -4,8 +4,10 @@
 //
 // Parsing is forgiving about absence and strict about type: a missing or null field keeps its
 // default (a record of defaults, an empty list), unknown keys are ignored, but a value of the
-// wrong JSON type, or a number that does not fit its field, fails the whole parse. Failure is a
-// `false` result, never an exception, and leaves the target untouched.
+// wrong JSON type, or a number that does not fit its field, fails the whole parse — unless the
+// field is declared as not read (BRASSMOOR_RECORD_NOT_READ): such a field keeps its default and
+// the skip is reported (SkippedFieldLog.h). Failure is a `false` result, never an exception, and
+// leaves the target untouched.
 //
 // Serialisation writes every field, base fields first, in declaration order, into an
 // ordered_json object.
@@ -22,6 +24,7 @@
 #include "protocol/records/Record.h"
 #include "protocol/records/RecordList.h"
 #include "protocol/records/RecordText.h"
+#include "protocol/records/SkippedFieldLog.h"
 
 namespace net {
 
@@ -37,6 +40,29 @@ struct IsOptional : std::false_type {};
 template <class E>
 struct IsOptional<std::optional<E>> : std::true_type {};
 
+// Whether the record declares `name` as one of its own fields that nothing reads.
+template <Record T>
+constexpr bool IsNotRead(std::string_view name) {
+    if constexpr (requires { T::kRecordNotRead; }) {
+        for (std::string_view n : T::kRecordNotRead)
+            if (n == name) return true;
+    }
+    return false;
+}
+
+template <Record T>
+constexpr bool NotReadNamesAreOwnFields() {
+    if constexpr (requires { T::kRecordNotRead; }) {
+        for (std::string_view n : T::kRecordNotRead) {
+            const bool found =
+                std::apply([n](const auto&... field) { return ((field.name == n) || ...); },
+                           T::RecordFields());
+            if (!found) return false;
+        }
+    }
+    return true;
+}
+
 template <Record T>
 constexpr void CheckDeclaration() {
     static_assert(std::is_same_v<typename T::RecordSelf, T>,
@@ -45,6 +71,8 @@ constexpr void CheckDeclaration() {
         static_assert(std::is_base_of_v<typename T::RecordBase, T>,
                       "BRASSMOOR_RECORD_EXTENDS names a base the struct does not derive from");
     }
+    static_assert(NotReadNamesAreOwnFields<T>(),
+                  "BRASSMOOR_RECORD_NOT_READ names a field the record does not declare");
 }
 
 // The per-type work is done by these plain functions, shared by every field of that type; the
@@ -181,7 +209,12 @@ bool ReadValue(const nlohmann::json& j, V& out) {
 template <class T, class M>
 bool ReadField(const nlohmann::json& object, const Field<T, M>& field, T& out) {
     const nlohmann::json* value = FindMember(object, field.name);
-    return value == nullptr || ReadValue(*value, out.*(field.member));
+    if (value == nullptr || ReadValue(*value, out.*(field.member))) return true;
+    if (!IsNotRead<T>(field.name)) return false;
+    // Nothing reads it: keep the declared default (a nested record may be half written by now).
+    out.*(field.member) = T{}.*(field.member);
+    ReportSkippedField(T::RecordName(), field.name);
+    return true;
 }
 
 // Reads the fields of T (and, first, of its base) from the object into out.

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "engine/app/App.h"
+#include "engine/net/BaseUrl.h"
 #include "engine/net/DownloadCache.h"
 #include "engine/net/HttpClient.h"
 
@@ -411,6 +412,24 @@ TEST(DownloadCacheTest, AFileServesOnlyTheAddressItCameFrom) {
                                engine::DownloadCache::PathFor(dir, "http://b/"));
     EXPECT_FALSE(engine::DownloadCache::Read(dir, "http://b/").has_value());
     std::filesystem::remove_all(dir);
+}
+
+TEST(BaseUrl, KeepsWebAddressesWithoutTheirTrailingSlashAndRefusesTheRest) {
+    const std::pair<const char*, const char*> good[] = {
+        {"http://127.0.0.1:47615", "http://127.0.0.1:47615"},
+        {"http://127.0.0.1:47615/", "http://127.0.0.1:47615"},
+        {"https://game.example//", "https://game.example"},
+        {"https://game.example/api/", "https://game.example/api"},
+        {"HTTPS://Game.Example", "HTTPS://Game.Example"},
+    };
+    for (const auto& [in, out] : good) EXPECT_EQ(engine::NormaliseBaseUrl(in), out) << in;
+    for (const char* bad :
+         {"", "ftp://game.example", "game.example:80", "http://", "https:///", "http:///path",
+          "http://game .example", "http://game.example\n", "javascript:alert(1)"}) {
+        std::string why;
+        EXPECT_FALSE(engine::NormaliseBaseUrl(bad, &why)) << bad;
+        EXPECT_FALSE(why.empty()) << bad;
+    }
 }
 
 }  // namespace

@@ -193,6 +193,8 @@ TEST_F(HostAdsTest, AnInterstitialClosesAfterItsCountdown) {
     ASSERT_TRUE(ads_->Show("CloseNewBuildPanel", "game_int"));
     Frames();
     ASSERT_TRUE(Shown("HostAdOverlay"));
+    // Shown means loaded, and the game hears so at once, not when the ad closes.
+    EXPECT_EQ(Take(), std::vector<std::string>{"OnAdLoadSuccessCallback(CloseNewBuildPanel)"});
     EXPECT_EQ(TextAt("HostAdOverlay/countdownText"), "2");
     EXPECT_FALSE(Shown("HostAdOverlay/closeBtn"));
     // A second full-screen ad while one shows is not shown.
@@ -204,6 +206,19 @@ TEST_F(HostAdsTest, AnInterstitialClosesAfterItsCountdown) {
     Frames();
     EXPECT_EQ(Take(), std::vector<std::string>{"OnAdCallback(CloseNewBuildPanel,1)"});
     EXPECT_FALSE(Shown("HostAdOverlay"));
+}
+
+TEST_F(HostAdsTest, AStartUpAdSaysItHasLoadedAsSoonAsItShows) {
+    Start();
+    ASSERT_TRUE(ads_->Show("Splash", "splash_int"));
+    Frames();
+    ASSERT_TRUE(Shown("HostAdOverlay"));
+    // The game may enter the town under the ad now instead of waiting out its load time-out.
+    EXPECT_EQ(Take(), std::vector<std::string>{"OnAdLoadSuccessCallback(Splash)"});
+    Advance(2.1);
+    ASSERT_TRUE(Tap("HostAdOverlay/closeBtn"));
+    Frames();
+    EXPECT_EQ(Take(), std::vector<std::string>{"OnAdCallback(Splash,1)"});
 }
 
 TEST_F(HostAdsTest, TheNativeAdStaysUntilHidden) {
@@ -231,7 +246,8 @@ TEST_F(HostAdsTest, ModesPreloadsAndBadRequests) {
     Start(AdsMode::Instant);
     ads_->Show("Splash", "splash_int");
     Frames();
-    EXPECT_EQ(Take(), std::vector<std::string>{"OnAdCallback(Splash,1)"});
+    EXPECT_EQ(Take(), (std::vector<std::string>{"OnAdLoadSuccessCallback(Splash)",
+                                                "OnAdCallback(Splash,1)"}));
 
     Start();
     ads_->Preload("BuildMultipleMerge", "game_int");

@@ -256,7 +256,7 @@ TEST_F(DesktopHostTest, LaunchAppliesTheOptionsOverTheSettings) {
     const pid_t pid = fork();
     if (pid == 0) {
         std::string error;
-        auto host = LaunchDesktopHost({data, "http://10.0.0.7:8080", "instant", true}, &error);
+        auto host = LaunchDesktopHost({data, "http://10.0.0.7:8080/", "instant", true}, &error);
         const bool ok = host && host->Settings().ads.mode == AdsMode::Instant &&
                         host->Settings().ads.videoSeconds == 3 &&
                         host->Call("getServerHost", {"FOREIGN_SERVER"}) == "http://10.0.0.7:8080" &&
@@ -271,9 +271,38 @@ TEST_F(DesktopHostTest, LaunchAppliesTheOptionsOverTheSettings) {
     std::string error;
     EXPECT_FALSE(LaunchDesktopHost({data, "", "sometimes", false}, &error));
     EXPECT_NE(error.find("--ads"), std::string::npos);
+    // An address the game could not talk to is refused at the start, saying why.
+    for (const char* server : {"ftp://10.0.0.7", "10.0.0.7:8080", "http://", "http:///x"}) {
+        error.clear();
+        EXPECT_FALSE(LaunchDesktopHost({data, server, "", false}, &error)) << server;
+        EXPECT_TRUE(error.starts_with("--server: ")) << server << ": " << error;
+    }
+    EXPECT_NE(error.find("names no host"), std::string::npos) << error;
     std::ofstream(dir_ / "a-file") << "x";
     EXPECT_FALSE(LaunchDesktopHost({(dir_ / "a-file").string(), "", "", false}, &error));
     EXPECT_FALSE(CrashReporter::Started()) << "failed launches stop before the crash reporter";
+}
+
+// What the game's entry object hears from the host.
+struct HeardByGame : HostCallbackTarget {
+    std::vector<std::string> calls;
+    void SendMessage(std::string_view method, std::string_view text) override {
+        calls.push_back(std::string(method) + "(" + std::string(text) + ")");
+    }
+};
+
+TEST_F(DesktopHostTest, TellsTheGameOnceThatItHasComeUp) {
+    auto host = MakeHost();
+    HeardByGame game;
+    host->SetCallbackTarget(&game);
+    EXPECT_TRUE(game.calls.empty()) << "not while the game is still connecting";
+    Frames();
+    EXPECT_EQ(game.calls, std::vector<std::string>{"OnEnterGameReport()"});
+    // Connected again (the game reconnects after a test, a panel reload...): still once a run.
+    host->SetCallbackTarget(nullptr);
+    host->SetCallbackTarget(&game);
+    Frames(3);
+    EXPECT_EQ(game.calls.size(), 1u);
 }
 
 }  // namespace

@@ -1,20 +1,16 @@
 #include "client/app/util/CommonUtil.h"
 
 #include <fmt/format.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <random>
-#include <vector>
 
+#include "engine/app/UrlOpener.h"
 #include "engine/core/Log.h"
 #include "engine/core/Utf8.h"
 #include "engine/time/DeviceClock.h"
-
-extern char** environ;
 
 namespace client {
 
@@ -97,26 +93,7 @@ std::string CommonUtil::SetTextWithEllipsis(std::string_view value, int maxSize)
 }
 
 bool CommonUtil::OpenURL(std::string_view url) {
-    const bool allowed =
-        url.starts_with("https://") || url.starts_with("http://") || url.starts_with("mailto:");
-    if (!allowed || url.find_first_of(std::string_view("\0\n\r", 3)) != std::string_view::npos) {
-        engine::Log::Warn("OpenURL: refused an address that is not a web or mail address");
-        return false;
-    }
-    std::string arg(url);
-    char opener[] = "xdg-open";
-    char* argv[] = {opener, arg.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ) != 0) {
-        engine::Log::Warn("OpenURL: could not start xdg-open");
-        return false;
-    }
-    // xdg-open hands the address to the browser and exits soon; earlier ones are reaped here so
-    // that none lingers, without ever blocking the frame.
-    static std::vector<pid_t> started;
-    std::erase_if(started, [](pid_t p) { return waitpid(p, nullptr, WNOHANG) != 0; });
-    started.push_back(pid);
-    return true;
+    return engine::UrlOpener().Open(url);
 }
 
 std::string_view CommonUtil::GetMessageIconName(int type) {

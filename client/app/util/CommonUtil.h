@@ -66,8 +66,8 @@ struct CommonUtil {
     // two units is never cut in half.
     static std::string SetTextWithEllipsis(std::string_view value, int maxSize);
 
-    // Opens a web or mail address in the system's browser. Only http, https and mailto addresses
-    // are opened; the address is handed to the opener as one argument, never through a shell.
+    // Opens a web or mail address in the system's browser: the name the game knows for
+    // `engine::UrlOpener` (only http, https and mailto addresses; one argument, never a shell).
     // Answers whether the opener was started.
     static bool OpenURL(std::string_view url);
 

@@ -82,6 +82,8 @@ void LoginPanel::OnShow() {
     http.AddEventListener(EventType::LOGIN, EventListener::Bind<&LoginPanel::OnLogin>(this));
     http.AddEventListener(EventType::USER_PROFILE,
                           EventListener::Bind<&LoginPanel::OnUserProfile>(this));
+    http.AddEventListener(EventType::SERVER_RETURN,
+                          EventListener::Bind<&LoginPanel::OnServerReturn>(this));
     AdMananger& ads = AdMananger::Instance();
     ads.AddEventListener(EventType::AD_LOAD_SUCCESS,
                          EventListener::Bind<&LoginPanel::OnAdLoadSuccess>(this));
@@ -118,6 +120,8 @@ void LoginPanel::StopListening() {
     http.RemoveEventListener(EventType::LOGIN, EventListener::Bind<&LoginPanel::OnLogin>(this));
     http.RemoveEventListener(EventType::USER_PROFILE,
                              EventListener::Bind<&LoginPanel::OnUserProfile>(this));
+    http.RemoveEventListener(EventType::SERVER_RETURN,
+                             EventListener::Bind<&LoginPanel::OnServerReturn>(this));
     AdMananger& ads = AdMananger::Instance();
     ads.RemoveEventListener(EventType::AD_LOAD_SUCCESS,
                             EventListener::Bind<&LoginPanel::OnAdLoadSuccess>(this));
@@ -155,6 +159,16 @@ void LoginPanel::OnLogin(const BaseEvent&) {
     isShowLogin = false;
     ShowState();
     HttpManager::Instance().ReqUserProfile();
+}
+
+void LoginPanel::OnServerReturn(const BaseEvent& e) {
+    const auto* answer = e.EventObj().As<net::ServerReturn>();
+    if (answer == nullptr || answer->cmdEnum != net::CmdEnum::PROFILE || answer->isSuccess) return;
+    // The request layer forgets a login the server refused: offer the buttons again. A profile
+    // that only failed to arrive keeps the stored login and the bar.
+    if (!PrefsManager::Instance().Token().empty()) return;
+    isShowLogin = true;
+    ShowState();
 }
 
 void LoginPanel::OnUserProfile(const BaseEvent& e) {

@@ -16,7 +16,7 @@ namespace client {
 // The first screen: the logo with a Facebook and a guest login button on a new device, or the
 // loading bar while a stored login loads the profile. Once the profile is in it decides whether
 // the start-up advertisement is due and then enters the game (or, for a player who never played,
-// starts the picture story).
+// starts the picture story). A stored login the server refuses brings the buttons back.
 class LoginPanel : public AppModule {
   public:
     static constexpr float kEnterDelay = 0.5f;  // seconds between the profile and the game
@@ -44,6 +44,7 @@ class LoginPanel : public AppModule {
     void OnFbLoginClick();
     void OnLogin(const BaseEvent& e);
     void OnUserProfile(const BaseEvent& e);
+    void OnServerReturn(const BaseEvent& e);
     void OnAdLoadSuccess(const BaseEvent& e);
     void OnAdDisplayFail(const BaseEvent& e);
     void ShowSplashOrEnter();

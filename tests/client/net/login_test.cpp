@@ -20,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "protocol/records/Records.h"
 #include "tests/client/net/NetFixture.h"
+#include "tests/engine/support/LogCapture.h"
 
 namespace client::test {
 namespace {
@@ -194,6 +195,80 @@ TEST_F(LoginTest, ASilentLoginWhoseProfileFailsStaysOnTheBar) {
     EXPECT_EQ(entered, 0);
 }
 
+// A stored login the server refuses: the lost-login code, or any other refusal of the profile.
+struct RefusalCase {
+    const char* name;
+    const char* refusal;
+    const char* alert;
+};
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RefusedLoginTest : public LoginTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(RefusedLoginTest, IsForgottenAndTheButtonsComeBack) {
+    const RefusalCase& c = GetParam();
+    StoreLogin(7, "tok-stored");
+    stub_->Queue("/user/profile", StubAnswer::Json(c.refusal));
+    stub_->On("/user/guest/login",
+              StubAnswer::Json(R"({"code":0,"data":{"token":"tok-fresh","user_id":7}})"));
+    stub_->On("/user/profile", StubAnswer::Json(ProfileAnswer(1, SplashConfig(false, 1))));
+    Open();
+    ASSERT_TRUE(BarShown());
+    ASSERT_TRUE(RunUntilIdle());
+
+    EXPECT_EQ(Prefs().Token(), "") << "the refused login is not sent again at the next start";
+    EXPECT_TRUE(ButtonsShown());
+    EXPECT_TRUE(Panel()->IsShowLogin());
+    ASSERT_TRUE(PanelShown(ModuleType::AlertPanel));
+    AppModule* alert = Modules().GetModule(ModuleType::AlertPanel);
+    EXPECT_EQ(alert->GetNode()->Find("baseUI/msgText")->GetComponent<engine::Text>()->text,
+              c.alert);
+    alert->GetNode()->Find("baseUI/okBtn")->GetComponent<engine::Button>()->Click();
+    Frame();
+
+    // The guest button logs this device in again (the server knows its town by the device id)
+    // and enters the game.
+    Click("login/guestLoginBtn");
+    ASSERT_TRUE(WaitForProfile());
+    EXPECT_EQ(Prefs().Token(), "tok-fresh");
+    Frame(0.6f);
+    EXPECT_EQ(entered, 1);
+    const std::vector<testsupport::StubRequest> requests = stub_->Requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[1].path, "/user/guest/login");
+    EXPECT_NE(Decrypt(requests[1]).find(R"("device_id":"device-0042")"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LoginTest, RefusedLoginTest,
+    ::testing::Values(
+        RefusalCase{"expired",
+                    R"({"code":9062,"error":"Your login has expired. Please log in again."})",
+                    "Your login has expired. Please log in again."},
+        RefusalCase{"unknown_player", R"({"code":2009,"error":"No such mayor."})",
+                    "No such mayor."}),
+    [](const ::testing::TestParamInfo<RefusalCase>& param) { return param.param.name; });
+
+TEST_F(LoginTest, AFieldNothingReadsNeverLocksThePlayerOut) {
+    engine::test::LogCapture log;
+    StoreLogin(7, "tok-stored");
+    // `show_foreground` should be a bool and `compoundbuild_int_ad_inerval` a number; neither is
+    // read, so the profile is taken and the skips are logged.
+    stub_->On("/user/profile",
+              StubAnswer::Json(ProfileAnswer(
+                  1, R"({"offline_time":90,"splashAd":{"enable":false,"show_foreground":1},)"
+                     R"("game_int":{"compoundbuild_int_ad_inerval":"3"}})")));
+    Open();
+    ASSERT_TRUE(WaitForProfile());
+    Frame(0.6f);
+    EXPECT_EQ(entered, 1);
+    EXPECT_EQ(Http().UserData()->app_config.offline_time, 90);
+    EXPECT_EQ(log.Count({"SplashAdConfig.show_foreground"}), 1u);
+    EXPECT_EQ(log.Count({"GameIntConfig.compoundbuild_int_ad_inerval"}), 1u);
+}
+
 TEST_F(LoginTest, TheLoadingBarFillsInOneSecond) {
     StoreLogin(7, "tok-stored");
     stub_->On("/user/profile", StubAnswer::Held());
@@ -334,7 +409,9 @@ INSTANTIATE_TEST_SUITE_P(
         SplashCase{"every_third_now", SplashConfig(true, 3), "", 3601, 601, 6, true},
         SplashCase{"no_configuration_anywhere", std::nullopt, "", 3601, 601, 0, false},
         SplashCase{"configuration_from_the_device", std::nullopt, SplashConfig(true, -1), 3601, 601,
-                   3, true}),
+                   3, true},
+        SplashCase{"a_null_configuration_keeps_the_devices", std::string("null"),
+                   SplashConfig(true, -1), 3601, 601, 3, true}),
     [](const ::testing::TestParamInfo<SplashCase>& param) { return param.param.name; });
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "client/app/events/GamesManager.h"
 #include "client/app/modules/AppModule.h"
 #include "client/app/util/Constant.h"
+#include "client/platform/AdMananger.h"
 #include "engine/core/Node.h"
 #include "engine/time/DeviceClock.h"
 #include "engine/ui/Button.h"
@@ -224,6 +225,15 @@ TEST_F(PipelineTest, EveryOutcomeShowsRepairsAndAnnouncesWhatItShould) {
          false, 0, 0},
         {"status 500 of a buy", CmdEnum::BUY_BUILD, StubAnswer::Status(500, "oops"), "", false,
          false, 0, false, 1, 0},
+        // A board command without an answer body still gives the board back.
+        {"status 204 of a buy", CmdEnum::BUY_BUILD, StubAnswer::Status(204), "", false, false, 0,
+         false, 1, 0},
+        {"status 302 of a box", CmdEnum::OPEN_BUILD_BOX, StubAnswer::Status(302), "", false, false,
+         0, false, 1, 0},
+        {"status 304 of a box to come", CmdEnum::CONTINUE_BUILD_BOX, StubAnswer::Status(304), "",
+         false, false, 0, false, 1, 0},
+        {"status 204 of a merge", CmdEnum::COMPOSE_BUILD, StubAnswer::Status(204), "", false, false,
+         0, false, 0, 1},
         {"status 404 of a merge", CmdEnum::COMPOSE_BUILD, StubAnswer::Status(404), "", false, false,
          0, false, 0, 1},
         {"not JSON", CmdEnum::COMPOSE_BUILD, StubAnswer::Json("<html>bad gateway</html>"), "",
@@ -303,6 +313,28 @@ TEST_F(PipelineTest, TheBusyIndicatorStaysUpUntilTheLastBusyCommandEnds) {
     EXPECT_FALSE(BusyShown());
 }
 
+TEST_F(PipelineTest, TheCommandTableDecidesTheMethodAndTheBusyIndicator) {
+    engine::test::LogCapture log;
+    // Only a command whose table entry leaves the choice to the caller takes it.
+    Http().Send(CmdEnum::SLOT_CONFIG, nullptr, handler.Bind(), false);
+    EXPECT_FALSE(BusyShown());
+    Http().Send(CmdEnum::SLOT_CONFIG, nullptr, handler.Bind(), true);
+    EXPECT_EQ(Http().CurrentShowType(), CmdEnum::SLOT_CONFIG);
+    EXPECT_TRUE(BusyShown());
+    // Any other command keeps the table's choice, and the wrong argument is logged.
+    Http().Send(CmdEnum::SELECT_GENDER, &gender, handler.Bind(), false);
+    EXPECT_EQ(Http().CurrentShowType(), CmdEnum::SELECT_GENDER) << "the table says busy";
+    EXPECT_EQ(log.Count({"/update/gender", "busy indicator from the command table"}), 1u);
+    Http().Send(CmdEnum::PROFILE, nullptr, handler.Bind());
+    EXPECT_EQ(Http().CurrentShowType(), CmdEnum::SELECT_GENDER) << "the profile is not busy";
+
+    ASSERT_TRUE(RunUntil([&] { return stub_->RequestCount() == 4 && Http().QueueSize() == 0; }));
+    std::vector<std::string> methods;
+    for (const testsupport::StubRequest& r : stub_->Requests()) methods.push_back(r.method);
+    EXPECT_EQ(methods, (std::vector<std::string>{"GET", "GET", "POST", "GET"}));
+    EXPECT_FALSE(BusyShown());
+}
+
 TEST_F(PipelineTest, ATransportFailureStartsTheQueuedCommandExactlyOnce) {
     stub_->Queue("/game/buy/build", StubAnswer::Status(500));
     stub_->On("/update/gender", StubAnswer::Json(R"({"code":0,"data":{"success":1}})"));
@@ -340,6 +372,79 @@ TEST_F(PipelineTest, AnUnreachableServerFailsSilentlyAndAFailedTownReloadIsRepea
     ASSERT_TRUE(RunUntil([&] { return !freshMaps.empty(); }));
     EXPECT_EQ(stub_->Paths(), (std::vector<std::string>{"/game/init", "/game/init", "/game/init"}));
     EXPECT_EQ(freshMaps, std::vector<int32_t>{10003});
+    EXPECT_FALSE(BusyShown());
+}
+
+TEST_F(PipelineTest, AFailedTownReloadWaitsLongerEachTimeAndStartsOverAfterASuccess) {
+    stub_->On("/game/init", StubAnswer::Status(503));
+    // Frames until the town reload goes out again; the game time that took.
+    auto pauseBeforeRetry = [this] {
+        int frames = 0;
+        while (Http().QueueSize() == 0 && frames < 60 * 40) {
+            Frame();
+            ++frames;
+        }
+        return static_cast<float>(frames) / 60;
+    };
+    constexpr float kFrameSlack = 2.0f / 60;
+
+    Http().ReqGetMapInfo();
+    size_t sent = 1;
+    for (float step : {1.0f, 2.0f, 4.0f, 8.0f, 16.0f, 30.0f, 30.0f}) {
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(
+            RunUntil([&] { return stub_->RequestCount() == sent && Http().QueueSize() == 0; }));
+        const float pause = pauseBeforeRetry();
+        EXPECT_GE(pause, 0.75f * step - kFrameSlack);
+        EXPECT_LE(pause, step + kFrameSlack);
+        ++sent;
+    }
+    EXPECT_FALSE(AlertShown()) << "a failed transfer is silent; only a time-out shows the alert";
+
+    // Once the town arrives, the next failure waits the shortest pause again.
+    stub_->Queue("/game/init", StubAnswer::Json(kTown));
+    ASSERT_TRUE(RunUntil([&] { return !freshMaps.empty() && Http().QueueSize() == 0; }));
+    Http().ReqGetMapInfo();
+    sent += 1;
+    ASSERT_TRUE(RunUntil([&] { return stub_->RequestCount() == sent && Http().QueueSize() == 0; }));
+    EXPECT_LE(pauseBeforeRetry(), 1.0f + kFrameSlack);
+}
+
+TEST_F(PipelineTest, TheServerAddressLosesItsTrailingSlashAndAnotherSchemeIsRefused) {
+    stub_->On("/user/profile", StubAnswer::Json(R"({"code":0,"data":{"profile":{"guide":1}}})"));
+    host_.serverHost = stub_->Url() + "//";
+    Http().Setup();
+    EXPECT_EQ(Http().host(), stub_->Url());
+    Http().ReqUserProfile();
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(stub_->Paths(), std::vector<std::string>{"/user/profile"});
+    EXPECT_NE(Http().UserData(), nullptr);
+
+    engine::test::LogCapture log;
+    host_.serverHost = "ftp://127.0.0.1:21";
+    Http().Setup();
+    EXPECT_EQ(log.Count({"no usable server address", "ftp://127.0.0.1:21"}), 1u);
+    EventLog returns(Http(), {EventType::SERVER_RETURN});
+    Http().ReqUserProfile();
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(returns.Returns(), (std::vector<net::ServerReturn>{{CmdEnum::PROFILE, false}}));
+    EXPECT_EQ(stub_->RequestCount(), 1u) << "nothing went anywhere";
+}
+
+TEST_F(PipelineTest, AVideoWatchedToTheEndTellsTheServer) {
+    // The request layer's start wires the ad manager, as the game's start does: no test double.
+    stub_->On("/stat/wat/ad/times", StubAnswer::Json(kOk));
+    EventLog returns(Http(), {EventType::SERVER_RETURN});
+    AdMananger::Instance().OnAdCallback("BuildRain", 0);
+    RunFor(std::chrono::milliseconds(50));
+    EXPECT_EQ(stub_->RequestCount(), 0u) << "an ad not watched to the end is not counted";
+
+    AdMananger::Instance().OnAdCallback("BuildRain", 1);
+    ASSERT_TRUE(RunUntil([&] { return stub_->RequestCount() == 1 && Http().QueueSize() == 0; }));
+    const testsupport::StubRequest request = stub_->Requests().front();
+    EXPECT_EQ(request.path, "/stat/wat/ad/times");
+    EXPECT_EQ(request.method, "GET");
+    EXPECT_TRUE(returns.Returns().empty()) << "nobody waits for its answer";
     EXPECT_FALSE(BusyShown());
 }
 

@@ -8,6 +8,7 @@
 #include "protocol/records/RecordJson.h"
 #include "protocol/records/RecordList.h"
 #include "protocol/records/RecordText.h"
+#include "protocol/records/SkippedFieldLog.h"
 
 namespace {
 
@@ -162,6 +163,60 @@ TEST(Records, WrongTypesAndUnfitNumbersFailAndLeaveTheTargetAlone) {
     EXPECT_EQ(answer.data.profile.coins, 5.0);
     EXPECT_EQ(answer.data.profile.shield, INT32_MIN);
     EXPECT_EQ(answer.data.profile.gender, 2);
+}
+
+// Fields nothing reads: a wrong type there never rejects the answer. The field keeps its default,
+// the rest of the answer is taken, and each skip is reported by record and field.
+std::vector<std::string> g_skipped;
+
+TEST(Records, AWrongTypeInAFieldNothingReadsIsSkippedAndReported) {
+    g_skipped.clear();
+    net::SetSkippedFieldSink([](std::string_view record, std::string_view field) {
+        g_skipped.push_back(std::string(record) + "." + std::string(field));
+    });
+    struct Case {
+        const char* json;
+        std::vector<std::string> skipped;
+    };
+    const Case cases[] = {
+        {R"({"splashAd":{"show_foreground":1,"show_hour":4}})", {"SplashAdConfig.show_foreground"}},
+        {R"({"splashAd":{"first_show":"yes","show_foreground":[],"show_hour":4}})",
+         {"SplashAdConfig.show_foreground", "SplashAdConfig.first_show"}},
+        {R"({"game_int":{"compoundbuild_int_ad_inerval":"3","closeslot_int_ad_inerval":4}})",
+         {"GameIntConfig.compoundbuild_int_ad_inerval"}},
+        // A whole record nothing reads, half of it good: all of it keeps its defaults.
+        {R"({"businessConstParam":{"superpromote":{"levellimit":9,"window_interval":"2"},)"
+         R"("newhighestlevel":{"levellimit":4}}})",
+         {"BusinessConstParam.superpromote"}},
+    };
+    for (const Case& c : cases) {
+        g_skipped.clear();
+        net::AppConfig config;
+        ASSERT_TRUE(net::ParseText(c.json, config)) << c.json;
+        EXPECT_EQ(g_skipped, c.skipped) << c.json;
+        EXPECT_TRUE(config.splashAd.show_foreground) << c.json;
+        EXPECT_TRUE(config.splashAd.first_show) << c.json;
+        EXPECT_EQ(config.game_int.compoundbuild_int_ad_inerval, 0) << c.json;
+        EXPECT_EQ(config.businessConstParam.superpromote, net::SingleBusinessConstParam{})
+            << c.json;
+        // What is read around the skipped field arrives.
+        EXPECT_TRUE(config.splashAd.show_hour == 4 ||
+                    config.game_int.closeslot_int_ad_inerval == 4 ||
+                    config.businessConstParam.newhighestlevel.levellimit == 4)
+            << c.json;
+    }
+
+    // A field that is read keeps the strict rule: the whole answer is refused, nothing reported.
+    g_skipped.clear();
+    net::UserProfile answer;
+    EXPECT_FALSE(net::ParseText(
+        R"({"data":{"app_config":{"splashAd":{"show_foreground":1,"show_hour":"3"}}}})", answer));
+    EXPECT_FALSE(net::ParseText(
+        R"({"data":{"app_config":{"game_int":{"closeslot_int_ad_inerval":"3"}}}})", answer));
+    EXPECT_FALSE(net::ParseText(
+        R"({"data":{"app_config":{"businessConstParam":{"newhighestlevel":{"levellimit":"4"}}}}})",
+        answer));
+    net::SetSkippedFieldSink(nullptr);
 }
 
 TEST(Records, GarbageTextFailsWithoutThrowing) {

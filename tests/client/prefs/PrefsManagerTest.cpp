@@ -214,12 +214,14 @@ TEST_F(PrefsManagerTest, DamagedStoredValuesFallBackWithoutStoppingTheRest) {
     EXPECT_EQ(log.Count({"AUTO_MERGE_TIME_STAMP"}), 1u);
 }
 
-TEST_F(PrefsManagerTest, AnAnswerWithoutAppConfigOrNotJsonKeepsTheStoredAdConfig) {
+TEST_F(PrefsManagerTest, AnAnswerWithoutAnAppConfigObjectKeepsTheStoredAdConfig) {
     auto prefs = Run();
     prefs->SetAdConfig(R"({"data":{"app_config":{"interval":3}}})");
     prefs->SetAdConfig(R"({"data":{"profile":{}}})");
     prefs->SetAdConfig("<html>not json");
     prefs->SetAdConfig(R"({"data":[1,2]})");
+    prefs->SetAdConfig(R"({"data":{"app_config":null}})");
+    prefs->SetAdConfig(R"({"data":{"app_config":"off"}})");
     EXPECT_EQ(prefs->AdConfig(), R"({"interval":3})");
 }
 

@@ -1,4 +1,4 @@
-#include "host/SystemOpener.h"
+#include "engine/app/UrlOpener.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -9,7 +9,7 @@
 
 #include "engine/core/Log.h"
 
-namespace host {
+namespace engine {
 
 namespace {
 
@@ -36,7 +36,7 @@ std::string FindOnPath(std::string_view name) {
 
 }  // namespace
 
-SystemOpener::SystemOpener(std::string_view program) {
+UrlOpener::UrlOpener(std::string_view program) {
     if (program.empty()) program = "xdg-open";
     if (program.find('/') != std::string_view::npos) {
         if (IsExecutable(std::string(program))) program_ = std::string(program);
@@ -45,15 +45,30 @@ SystemOpener::SystemOpener(std::string_view program) {
     }
 }
 
-bool SystemOpener::Open(std::string_view address) const {
-    if (program_.empty() || address.empty()) return false;
+bool UrlOpener::IsOpenable(std::string_view address) {
+    const bool scheme = address.starts_with("https://") || address.starts_with("http://") ||
+                        address.starts_with("mailto:");
+    if (!scheme) return false;
+    for (char c : address) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u <= 0x20 || u == 0x7f) return false;
+    }
+    return true;
+}
+
+bool UrlOpener::Open(std::string_view address) const {
+    if (!IsOpenable(address)) {
+        Log::Warn("opener: refused an address that is not a web or mail address");
+        return false;
+    }
+    if (program_.empty()) return false;
     // Everything the child needs is made before fork: after it, only async-signal-safe calls.
     const std::string arg(address);
     char* const argv[] = {const_cast<char*>(program_.c_str()), const_cast<char*>(arg.c_str()),
                           nullptr};
     const pid_t child = ::fork();
     if (child < 0) {
-        engine::Log::Error("opener: cannot start {}", program_);
+        Log::Error("opener: cannot start {}", program_);
         return false;
     }
     if (child == 0) {
@@ -77,4 +92,4 @@ bool SystemOpener::Open(std::string_view address) const {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-}  // namespace host
+}  // namespace engine
