@@ -30,7 +30,9 @@ void DragUI::OnPointerDown(const engine::PointerEvent&) {
 void DragUI::OnBeginDrag(const engine::PointerEvent& e) {
     isClick = false;
     if (!MayDrag()) return;
-    offset = {};
+    // The point of the picture the player pressed stays under the pointer (the footprint lies
+    // below the picture, so pinning the footprint to the pointer would slip the picture away).
+    offset = GetNode()->WorldPosition() - e.pressPosition;
     globalMousePos = e.position;
     GetNode()->SetWorldPosition(globalMousePos + offset);
     isCollision = false;

@@ -10,7 +10,8 @@
 
 namespace client {
 
-// Lets the player drag the building it sits on. The building follows the pointer; on release it
+// Lets the player drag the building it sits on. The building follows the pointer, the point the
+// player pressed staying under it; on release it
 // announces the drop: DRAG_OVER_BUILD (its node) when it touches no other building, else
 // COLLISION_BUILD ([its node, the touched building's node]). A drop that touches a building while
 // the building also touches the delete button is announced as DRAG_OVER_BUILD: the board sends

@@ -72,8 +72,8 @@ class MainPanel : public AppModule {
     void OnDragStartBuild();
     // A drop touching no building: the delete question over the delete button, else a move.
     void OnDragOverBuild(BuildComponent& b);
-    // A drop on a building: merge or exchange, unless the target is stolen or robbed or a board
-    // command is pending (the building then goes back).
+    // A drop on a building: merge or exchange, unless the target is stolen, robbed or a box or
+    // a board command is pending (the building then goes back).
     void OnCollisionBuild(BuildComponent& moved, BuildComponent& touched);
     // The local merge or exchange of `moveBuild` and `collisionBuild`, before the command goes.
     void OnComposeBuild();

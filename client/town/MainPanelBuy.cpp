@@ -55,7 +55,8 @@ void MainPanel::OnUpdateBuild() {
     readyToBuildID = offer.build_id;
     readyToBuildCost = offer.coin;
     const config::BuildConfig* cfg = ConfigManager::Instance().BuildConfigMap().Find(offer.build_id);
-    if (cfg == nullptr) engine::Log::Warn("MainPanel: the offer names unknown building {}", offer.build_id);
+    if (cfg == nullptr && offer.build_id != 0)
+        engine::Log::Warn("MainPanel: the offer names unknown building {}", offer.build_id);
     if (buildLevelText != nullptr) buildLevelText->text = cfg != nullptr ? std::to_string(cfg->level) : "";
     if (buildIcon != nullptr) {
         if (auto picture = CommonUtil::LoadBuildImage(offer.build_id))

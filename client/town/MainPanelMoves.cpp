@@ -167,7 +167,9 @@ void MainPanel::OnCollisionBuild(BuildComponent& moved, BuildComponent& touched)
     ShowRightBtnGroup();
     collisionBuild = touched.GetNode()->Ref();
     moveBuild = moved.GetNode()->Ref();
-    if (touched.Status() != BuildStatus::NORMAL) {
+    // A stolen or robbed building stays put, and so does an unopened box: a building dropped
+    // on a box's cell goes back.
+    if (touched.Status() != BuildStatus::NORMAL || BuildId::IsBox(touched.BuildID())) {
         MoveToSourcePos(moved);
         return;
     }
