@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "BoardFixture.h"
+#include "LoopFixture.h"
 #include "client/app/dialogs/PopMessageUtil.h"
 #include "client/app/util/CommonUtil.h"
 #include "client/app/util/Constant.h"
@@ -29,27 +29,12 @@ const std::vector<CellSpec> kBoard = {{.build = 1003}, {.build = 1003}, {.build 
                                       {.build = 1002, .status = 1, .duration = 600},
                                       {.build = -2}};
 
-class BoardMovesTest : public BoardFixture {
+class BoardMovesTest : public LoopFixture {
   protected:
     void SetUp() override {
-        BoardFixture::SetUp();
+        LoopFixture::SetUp();
         stub_->On(kMerge, StubAnswer::Json(Answer(nlohmann::json::object())));
         stub_->On(kDestroy, StubAnswer::Json(Answer(nlohmann::json::object())));
-    }
-
-    // The town as `cells` (entered the first time, reloaded from the server after that).
-    void Load(const std::vector<CellSpec>& cells, int maxBuild) {
-        if (Panel() == nullptr || !PanelShown(ModuleType::MainPanel)) {
-            Enter(cells, maxBuild);
-            return;
-        }
-        stub_->Queue(kInit, StubAnswer::Json(Answer({{"map_info", Map(Cells(cells), maxBuild)}})));
-        Http().ReqGetMapInfo();
-        ASSERT_TRUE(RunUntilIdle());
-        for (int i = 0; i < 30; ++i) Frame();
-    }
-    net::GameConstParamsConfig& Params() {
-        return Http().UserData()->app_config.gameConstParamsConfig;
     }
 
     // The build_id of every cell of the model.
