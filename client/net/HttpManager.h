@@ -129,8 +129,8 @@ class HttpManager : public EventDispatcher {
     bool OnOpenLand(std::string_view text);
 
     // --- the energy countdown's command (SlotRequests.cpp) ----------------------------------
-    // SLOT_CONFIG without the busy indicator.
-    void ReqSlotConfig();
+    // SLOT_CONFIG, with the busy indicator when asked.
+    void ReqSlotConfig(bool isShowLoading);
     bool OnSlotConfig(std::string_view text);
 
     // profile.energy = newEnergy; USER_PROFILE with ResData {"POWER", the difference}.

@@ -5,8 +5,9 @@
 
 namespace client {
 
-void HttpManager::ReqSlotConfig() {
-    Send(net::CmdEnum::SLOT_CONFIG, nullptr, ResultHandler::Bind<&HttpManager::OnSlotConfig>(this));
+void HttpManager::ReqSlotConfig(bool isShowLoading) {
+    Send(net::CmdEnum::SLOT_CONFIG, nullptr, ResultHandler::Bind<&HttpManager::OnSlotConfig>(this),
+         isShowLoading);
 }
 
 bool HttpManager::OnSlotConfig(std::string_view text) {

@@ -57,7 +57,7 @@ void SlotController::Tick() {
     GlobalDispatcher::Instance().DispatchEvent(EventType::UPDATE_POWER_CD, energy->cd);
     if (energy->cd > 0) return;
     SetInterval::Clear(tick_);
-    HttpManager::Instance().ReqSlotConfig();
+    HttpManager::Instance().ReqSlotConfig(false);
 }
 
 }  // namespace client

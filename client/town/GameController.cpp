@@ -56,8 +56,7 @@ int32_t BoardLandAt(int32_t index) {
 }
 
 // A cell whose build_id the board can show, as near as possible to what the server sent: an
-// unknown building stands on open land (empty), an unknown negative id on land of unknown state
-// (locked).
+// unknown building, or a box id outside -2..-4, stands on open land, so the cell is shown empty.
 int32_t SoundBuildId(int32_t buildId, int32_t position) {
     if (buildId == BuildId::LOCKED || buildId == BuildId::EMPTY || BuildId::IsBox(buildId))
         return buildId;

@@ -417,6 +417,8 @@ TEST_F(TownRequestsTest, TheEnergyCountdownTicksOnThePlayClockAndAsksForEnergyAt
         EXPECT_EQ(stub_->RequestCount() - sent, c.asks ? 1u : 0u);
         if (c.asks) {
             EXPECT_EQ(stub_->Paths().back(), "/slot/config");
+            EXPECT_EQ(Http().CurrentShowType(), CmdEnum::NULL_CMD)
+                << "asked without the busy indicator";
             EXPECT_EQ(Player().energy.energy, 5);
             EXPECT_FALSE(SlotController::Instance().IsCountingDown());
         }

@@ -19,10 +19,11 @@ class BoardScreenshotTest : public BoardFixture {
     }
 };
 
-// The colour at a world UI point of a PNG rendered at one pixel per unit.
+// The colour at a world UI point of a PNG of the whole screen (720 units wide).
 engine::Color PixelAt(SDL_Surface* s, engine::Vec2 world) {
-    const int x = s->w / 2 + static_cast<int>(world.x);
-    const int y = s->h / 2 - static_cast<int>(world.y);
+    const float perUnit = static_cast<float>(s->w) / 720.0f;
+    const int x = s->w / 2 + static_cast<int>(world.x * perUnit);
+    const int y = s->h / 2 - static_cast<int>(world.y * perUnit);
     const auto* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
     return {p[0], p[1], p[2], p[3]};
 }

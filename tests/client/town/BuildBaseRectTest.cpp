@@ -96,6 +96,18 @@ INSTANTIATE_TEST_SUITE_P(
                       HeraldCase{"VisitedTownFarAbove", 9, 1030, false, false}),
     [](const auto& p) { return std::string(p.param.name); });
 
+TEST_F(BuildBaseRectTest, ANewLevelOffersTheEarlyUnlockOfTheCellsItHeralds) {
+    EnterWithHighest(1001);
+    ASSERT_FALSE(Cell(8).LockButtonShown());
+    const size_t reportedBefore = LockViewsReported();
+    Town().upgradeInfo.build_id = 1002;  // level 2: land 109 (herald 2) may now open early
+    Town().CheckUpgrade();
+    EXPECT_TRUE(Cell(8).LockButtonShown());
+    EXPECT_EQ(TextOf(Cell(8), "lockGroup/lockText").text, "Lv.4");
+    EXPECT_FALSE(Cell(9).LockButtonShown());  // herald 3
+    EXPECT_EQ(LockViewsReported() - reportedBefore, 1u);
+}
+
 TEST_F(BuildBaseRectTest, AVisitedCellNeverShowsTheLockButtonNorSendsForTheAdvert) {
     EnterWithHighest(1010);
     ASSERT_TRUE(Cell(8).LockButtonShown());

@@ -133,6 +133,8 @@ TEST_F(GameControllerTest, TheGuardFollowsItsStateTable) {
     const std::string buy = Answer({{"land_id", 104}, {"build_id", 1001}});
     const std::string buyNewLevel =
         Answer({{"land_id", 104}, {"build_id", 1003}, {"upgrade", {{"build_id", 1003}}}});
+    const std::string unknownLevel =
+        Answer({{"land_id", 104}, {"build_id", 1003}, {"upgrade", {{"build_id", 9999}}}});
     const std::string box = Answer({{"land_id", 104}, {"build_id", 1001}});
     const StubAnswer refused = StubAnswer::Json(R"({"code":3,"error":"no"})");
     auto sendBuy = [](GameController& t) { t.SendBuyBuild(0, 0, 0); };
@@ -155,6 +157,14 @@ TEST_F(GameControllerTest, TheGuardFollowsItsStateTable) {
          CmdEnum::BUY_BUILD,
          CmdEnum::BUY_BUILD,
          {"REQUESTING true"}},
+        {"purchase answer with a level the tables do not know",
+         sendBuy,
+         "/game/buy/build",
+         StubAnswer::Json(unknownLevel),
+         false,
+         CmdEnum::BUY_BUILD,
+         CmdEnum::NULL_CMD,
+         {"REQUESTING true", "REQUESTING false"}},
         {"merge answer",
          merge,
          "/game/merge/build",
