@@ -1,36 +1,28 @@
 #include "server/Server.h"
 
-#include <httplib.h>
-
-#include <atomic>
-#include <chrono>
 #include <cstdio>
-#include <thread>
+#include <unordered_map>
 
 #include "protocol/records/CmdEnum.h"
 #include "server/bots/BotTowns.h"
+#include "server/commands/CommandTable.h"
 #include "server/http/CommandService.h"
+#include "server/http/HttpFrontEnd.h"
 #include "server/http/Tokens.h"
 #include "server/rules/GameData.h"
+#include "server/rules/Refusal.h"
 #include "server/storage/SqliteStorage.h"
 
 namespace server {
 
 namespace {
 
-// httplib listens with a backlog of 5: a burst of players connecting at once would see their
-// connection attempts dropped and retried a second later. Listening again on the bound socket
-// raises the backlog.
-class HttpServer : public httplib::Server {
-  public:
-    void RaiseBacklog(int backlog) {
-        const socket_t sock = svr_sock_;
-        if (sock != INVALID_SOCKET) ::listen(sock, backlog);
-    }
-};
-
-constexpr int kBacklog = 1024;
 constexpr int64_t kKeepSeconds = 7 * 86400;
+
+struct Route {
+    net::CmdEnum cmd;
+    net::HttpMethod method;
+};
 
 }  // namespace
 
@@ -41,10 +33,9 @@ class Server::Impl {
     std::unique_ptr<SqliteStorage> storage;
     std::optional<GameData> game;
     std::unique_ptr<CommandService> service;
-    HttpServer http;
-    std::thread thread;
-    std::atomic<int> port{0};
-    std::atomic<bool> finished{false};  // the accept loop has returned
+    std::unordered_map<std::string, Route> routes;
+    std::unique_ptr<HttpFrontEnd> http;
+    int port = 0;
 
     const Clock& Now() const { return config.clock ? *config.clock : systemClock; }
 
@@ -54,22 +45,38 @@ class Server::Impl {
                          line.data());
     }
 
-    void Route() {
+    void AddRoutes() {
         for (const net::CmdInfo& info : net::kCmdTable) {
             if (info.method == net::HttpMethod::None || !service->Answers(info.cmd)) continue;
-            const net::CmdEnum cmd = info.cmd;
-            auto handler = [this, cmd](const httplib::Request& req, httplib::Response& res) {
-                res.set_content(
-                    service->Handle(cmd, req.body, req.get_header_value("Authorization")),
-                    "application/json");
-            };
-            const std::string path(info.path);
-            if (info.method == net::HttpMethod::Get) {
-                http.Get(path, handler);
-            } else {
-                http.Post(path, handler);
-            }
+            routes.emplace(std::string(info.path), Route{info.cmd, info.method});
         }
+    }
+
+    HttpAnswer Answer(const HttpRequest& request) const {
+        const auto it = routes.find(request.path);
+        if (it == routes.end()) return HttpAnswer{404, "Not Found\n", "text/plain"};
+        const char* method = it->second.method == net::HttpMethod::Get ? "GET" : "POST";
+        if (request.method != method) {
+            return HttpAnswer{405, "Method Not Allowed\n", "text/plain"};
+        }
+        return HttpAnswer{200, service->Handle(it->second.cmd, request.body,
+                                               request.Header("authorization"), request.peer)};
+    }
+
+    FrontEndOptions HttpOptions() const {
+        const ServerSettings& s = config.settings;
+        FrontEndOptions o;
+        o.workers = s.threads;
+        o.limits.maxBodyBytes = s.maxBodyBytes;
+        o.requestSeconds = s.requestSeconds;
+        o.idleSeconds = s.idleSeconds;
+        o.stopSeconds = s.stopSeconds;
+        o.connectionsPerAddress = s.connectionsPerAddress;
+        o.tooLargeBody = WriteRefusal(Refuse(ErrorCode::TooLarge, "The request is too large."));
+        o.tooManyBody = WriteRefusal(
+            Refuse(ErrorCode::TooManyConnections,
+                   "Too many connections from your network. Please try again in a moment."));
+        return o;
     }
 };
 
@@ -109,80 +116,40 @@ std::unique_ptr<Server> Server::Create(ServerConfig config, std::string* error) 
     ServiceOptions options;
     options.maxBodyBytes = impl->config.settings.maxBodyBytes;
     options.tokenDays = impl->config.settings.tokenDays;
+    options.newTownsPerMinute = impl->config.settings.newTownsPerMinute;
     options.seed = impl->config.seed;
     Impl* raw = impl.get();
     options.log = [raw](std::string_view line) { raw->Log(line); };
     impl->service = std::make_unique<CommandService>(*impl->storage, *impl->game, impl->Now(),
                                                      std::move(*cipher), std::move(options));
 
-    const int threads = impl->config.settings.threads;
-    // httplib owns the queue it is handed and deletes it when it stops.
-    impl->http.new_task_queue = [threads] {
-        return new httplib::ThreadPool(static_cast<size_t>(threads));
-    };
-    // Only SO_REUSEADDR: httplib's default also sets SO_REUSEPORT, which would let a second
-    // server (another copy of the game, say) bind the same port and take half the requests.
-    impl->http.set_socket_options([](socket_t sock) {
-        int yes = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
-    });
-    impl->http.set_payload_max_length(impl->config.settings.maxBodyBytes);
-    // Players send a small request every second or so on a kept-alive connection: answer each
-    // at once (no Nagle delay) and keep the connection for as long as it is used.
-    impl->http.set_tcp_nodelay(true);
-    impl->http.set_keep_alive_max_count(100000);
-    impl->http.set_keep_alive_timeout(5);
-    impl->http.set_read_timeout(5);
-    impl->http.set_write_timeout(5);
-    impl->Route();
+    impl->AddRoutes();
     return std::make_unique<Server>(std::move(impl));
 }
 
 bool Server::Start(const std::string& address, int port, std::string* error) {
-    if (impl_->thread.joinable()) {
+    if (impl_->http && impl_->http->Running()) {
         if (error) *error = "the server is running already";
         return false;
     }
-    int bound = port;
-    if (port == 0) {
-        bound = impl_->http.bind_to_any_port(address);
-    } else if (!impl_->http.bind_to_port(address, port)) {
-        bound = -1;
-    }
-    if (bound <= 0) {
-        if (error) *error = "cannot listen on " + address + ":" + std::to_string(port);
-        return false;
-    }
-    impl_->http.RaiseBacklog(kBacklog);
+    Impl* impl = impl_.get();
+    auto http = std::make_unique<HttpFrontEnd>(
+        impl->HttpOptions(), [impl](const HttpRequest& request) { return impl->Answer(request); });
+    const int bound = http->Start(address, port, error);
+    if (bound <= 0) return false;
+    impl_->http = std::move(http);
     impl_->port = bound;
-    impl_->finished = false;
-    impl_->thread = std::thread([this] {
-        impl_->http.listen_after_bind();
-        impl_->finished = true;
-    });
-    // httplib's stop() only takes effect once the accept loop runs; until then a Stop() would
-    // leave the thread waiting in accept for good.
-    while (!impl_->http.is_running() && !impl_->finished) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    if (impl_->finished) {
-        impl_->thread.join();
-        if (error)
-            *error = "the server stopped as soon as it started on port " + std::to_string(bound);
-        return false;
-    }
     impl_->Log("listening on " + address + ":" + std::to_string(bound));
     return true;
 }
 
 void Server::Stop() {
-    if (!impl_) return;
-    impl_->http.stop();
-    if (impl_->thread.joinable()) impl_->thread.join();
+    if (!impl_ || !impl_->http) return;
+    impl_->http->Stop();
 }
 
 bool Server::Running() const {
-    return impl_->thread.joinable() && impl_->http.is_running();
+    return impl_->http && impl_->http->Running();
 }
 
 int Server::Port() const {

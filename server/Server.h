@@ -35,7 +35,9 @@ class Server {
 
     // Listens on address:port (port 0: any free port) and serves in a background thread.
     bool Start(const std::string& address, int port, std::string* error);
-    // Stops serving; requests in progress finish first. Safe to call twice.
+    // Stops serving: new connections are refused at once, requests in progress get
+    // `server_stop_seconds` to finish, the rest are closed; a request being run is always
+    // answered. Safe to call twice.
     void Stop();
     bool Running() const;
     // The port listened on (0 before Start).

@@ -31,10 +31,17 @@ std::optional<ServerSettings> FromMerged(const json& merged, std::string* error)
         !ReadKey(merged, "server_max_body_bytes", s.maxBodyBytes, error) ||
         !ReadKey(merged, "server_token_days", s.tokenDays, error) ||
         !ReadKey(merged, "server_threads", s.threads, error) ||
+        !ReadKey(merged, "server_request_seconds", s.requestSeconds, error) ||
+        !ReadKey(merged, "server_idle_seconds", s.idleSeconds, error) ||
+        !ReadKey(merged, "server_stop_seconds", s.stopSeconds, error) ||
+        !ReadKey(merged, "server_connections_per_address", s.connectionsPerAddress, error) ||
+        !ReadKey(merged, "server_new_towns_per_minute", s.newTownsPerMinute, error) ||
         !ReadKey(merged, "server_full_sync", s.fullSync, error)) {
         return std::nullopt;
     }
-    if (s.maxBodyBytes < 1024 || s.tokenDays < 1 || s.threads < 1) {
+    if (s.maxBodyBytes < 1024 || s.tokenDays < 1 || s.threads < 1 || !(s.requestSeconds > 0) ||
+        !(s.idleSeconds > 0) || !(s.stopSeconds >= 0) || s.connectionsPerAddress < 1 ||
+        s.newTownsPerMinute < 1) {
         if (error) *error = "a server limit is set below its minimum";
         return std::nullopt;
     }

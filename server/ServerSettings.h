@@ -4,7 +4,9 @@
 // that override it): the request cipher shared with the client, limits, and the rules' tuning.
 //
 //   "cipher": "aes-256-gcm" | "none",  "cipher_key": "<64 hex digits>",
-//   "server_max_body_bytes": 65536,  "server_token_days": 30,  "server_threads": 256,
+//   "server_max_body_bytes": 65536,  "server_token_days": 30,  "server_threads": 16,
+//   "server_request_seconds": 10,  "server_idle_seconds": 20,  "server_stop_seconds": 3,
+//   "server_connections_per_address": 64,  "server_new_towns_per_minute": 30,
 //   "server_full_sync": false,  "server_rules": { …any Tuning keys… }
 
 #include <cstddef>
@@ -21,10 +23,17 @@ namespace server {
 
 struct ServerSettings {
     std::string cipher = "aes-256-gcm";
-    std::string cipherKey;  // a secret: never logged
-    size_t maxBodyBytes = 64 * 1024;
-    int32_t tokenDays = 30;
-    int threads = 256;  // one per connected player: a kept-alive connection holds its thread
+    std::string cipherKey;            // a secret: never logged
+    size_t maxBodyBytes = 64 * 1024;  // of the body as sent (encrypted)
+    int32_t tokenDays = 30;           // a login lives this long after its last use
+    // Workers running commands. Connections do not hold one: the front end reads each request
+    // whole first, so a handful serve every player (commands write one database in turn).
+    int threads = 16;
+    double requestSeconds = 10;      // to send a whole request, from its first byte
+    double idleSeconds = 20;         // a kept-alive connection without a request is closed
+    double stopSeconds = 3;          // requests in progress may finish this long on a stop
+    int connectionsPerAddress = 64;  // open connections of one client address
+    int newTownsPerMinute = 30;      // new towns (sign-ups) of one client address a minute
     bool fullSync = false;
     Tuning tuning;
 

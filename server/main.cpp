@@ -3,6 +3,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <sys/resource.h>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -54,6 +55,13 @@ int main(int argc, char** argv) {
     cli.add_option("--tables", tables,
                    "folder of the configuration tables (default: the build's generated tables)");
     CLI11_PARSE(cli, argc, argv);
+
+    // Every connection is a file: take all the files the system lets this process have.
+    rlimit openFiles{};
+    if (getrlimit(RLIMIT_NOFILE, &openFiles) == 0 && openFiles.rlim_cur < openFiles.rlim_max) {
+        openFiles.rlim_cur = openFiles.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &openFiles);
+    }
 
     std::string address;
     int port = 0;

@@ -88,6 +88,44 @@ void BM_RenderBoardFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderBoardFrame)->Unit(benchmark::kMicrosecond);
 
+// The walk alone: 2,000 nodes in panels and groups, with images, texts, groups and a scroll list,
+// none of them drawing (empty pictures, empty texts), so the figure is the tree walk, the
+// transforms and the per-component dispatch (a small screen keeps clearing it out of the figure).
+void BM_RenderWalk2000Nodes(benchmark::State& state) {
+    auto renderer = SdlRenderer::Headless(72, 128);
+    auto root = std::make_unique<Node>("scene");
+    root->SetSize({720, 1280});
+    for (int p = 0; p < 20; ++p) {
+        Node* panel = root->CreateChild("panel");
+        panel->SetStretch(true, true);
+        panel->SetSize({0, 0});
+        panel->AddComponent<CanvasGroup>();
+        for (int g = 0; g < 10; ++g) {
+            Node* group = panel->CreateChild("group");
+            group->SetPosition({0, static_cast<float>(g * 40)});
+            group->SetRotation(static_cast<float>(g));
+            for (int l = 0; l < 9; ++l) {
+                Node* leaf = group->CreateChild("leaf");
+                leaf->SetPosition({static_cast<float>(l * 40), 0});
+                if (l % 3 == 0)
+                    leaf->AddComponent<Text>();
+                else
+                    leaf->AddComponent<Image>();
+            }
+        }
+    }
+    renderer->Render(*root);
+    const size_t before = bench::AllocationCount();
+    size_t frames = 0;
+    for (auto _ : state) {
+        renderer->Render(*root);
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames);
+}
+BENCHMARK(BM_RenderWalk2000Nodes)->Unit(benchmark::kMicrosecond);
+
 void BM_InstantiateNestedTemplate(benchmark::State& state) {
     Resources::Instance().SetRoots({kFixtures});
     for (auto _ : state) benchmark::DoNotOptimize(Resources::Instance().Instantiate("UI/Panel"));

@@ -41,6 +41,9 @@ struct BenchServer {
         config.dbFile = dir / "server.db";
         config.settings.cipherKey = kKey;
         config.settings.tuning.start.coins = 1e12;
+        // Every simulated player comes from this machine's one address.
+        config.settings.connectionsPerAddress = 100000;
+        config.settings.newTownsPerMinute = 100000;
         config.quiet = true;
         std::string error;
         server = server::Server::Create(std::move(config), &error);

@@ -107,24 +107,21 @@ void Main::Awake() {
     playTime_ = 0;
 
     engine::Node* root = GetNode()->Parent() != nullptr ? GetNode()->Parent() : GetNode();
-    uiLayer_ = root->FindDeep("UICanvas");
-    flyingObject_ = root->FindDeep("BezierCurveMoveObject");
-    if (flyingObject_ != nullptr) flyingObject_->SetActive(false);
-    auto burstOf = [root](std::string_view name) -> engine::ParticleBurst* {
-        engine::Node* n = root->FindDeep(name);
-        return n != nullptr ? n->GetComponent<engine::ParticleBurst>() : nullptr;
-    };
-    goldLevel1_ = burstOf("jinbi1");
-    goldLevel2_ = burstOf("jinbi2");
-    goldLevel3_ = burstOf("jinbi3");
-    coinRainEffect_ = root->FindDeep("coinRainEffect");
+    uiLayer_ = engine::NodeRef(root->FindDeep("UICanvas"));
+    flyingObject_ = engine::NodeRef(root->FindDeep("BezierCurveMoveObject"));
+    if (engine::Node* flying = flyingObject_.Get()) flying->SetActive(false);
+    goldLevel1_ = engine::NodeRef(root->FindDeep("jinbi1"));
+    goldLevel2_ = engine::NodeRef(root->FindDeep("jinbi2"));
+    goldLevel3_ = engine::NodeRef(root->FindDeep("jinbi3"));
+    engine::Node* coinRain = root->FindDeep("coinRainEffect");
+    coinRainEffect_ = engine::NodeRef(coinRain);
     coinRainBursts_.clear();
-    if (coinRainEffect_ != nullptr) {
-        for (size_t i = 0; i < coinRainEffect_->ChildCount(); ++i)
-            if (auto* b = coinRainEffect_->Child(i)->GetComponent<engine::ParticleBurst>())
-                coinRainBursts_.push_back(b);
+    if (coinRain != nullptr) {
+        for (size_t i = 0; i < coinRain->ChildCount(); ++i)
+            if (coinRain->Child(i)->GetComponent<engine::ParticleBurst>() != nullptr)
+                coinRainBursts_.push_back(coinRain->Child(i)->Ref());
     }
-    if (uiLayer_ == nullptr) engine::Log::Error("Main: the scene has no \"UICanvas\"");
+    if (!uiLayer_) engine::Log::Error("Main: the scene has no \"UICanvas\"");
 
     if (app != nullptr) {
         // A press must travel a little further on denser screens before it counts as a drag.
@@ -261,25 +258,36 @@ void Main::OnAdLoadSuccessCallback(std::string_view adName) {
         services_.adDispatcher->DispatchEvent(EventType::AD_LOAD_SUCCESS, std::string(adName));
 }
 
+namespace {
+// The burst on a scene node the entry object holds, while both exist.
+engine::ParticleBurst* BurstOf(const engine::NodeRef& ref) {
+    engine::Node* n = ref.Get();
+    return n != nullptr ? n->GetComponent<engine::ParticleBurst>() : nullptr;
+}
+}  // namespace
+
 void Main::ShowGoldLevel(int level) {
-    engine::ParticleBurst* burst = level == 1   ? goldLevel1_
-                                   : level == 2 ? goldLevel2_
-                                   : level == 3 ? goldLevel3_
-                                                : nullptr;
-    if (burst != nullptr) burst->Play();
+    const engine::NodeRef* node = level == 1   ? &goldLevel1_
+                                  : level == 2 ? &goldLevel2_
+                                  : level == 3 ? &goldLevel3_
+                                               : nullptr;
+    if (engine::ParticleBurst* burst = node != nullptr ? BurstOf(*node) : nullptr) burst->Play();
 }
 
 void Main::DisplayCoinRainEffect(bool isShow) {
-    if (coinRainEffect_ == nullptr) return;
-    coinRainEffect_->SetActive(isShow);
+    engine::Node* coinRain = coinRainEffect_.Get();
+    if (coinRain == nullptr) return;
+    coinRain->SetActive(isShow);
     if (!isShow)
-        for (engine::ParticleBurst* b : coinRainBursts_) b->Stop();
+        for (const engine::NodeRef& ref : coinRainBursts_)
+            if (engine::ParticleBurst* b = BurstOf(ref)) b->Stop();
 }
 
 void Main::KeepCoinRainFalling() {
-    if (coinRainEffect_ == nullptr || !coinRainEffect_->ActiveInHierarchy()) return;
-    for (engine::ParticleBurst* b : coinRainBursts_)
-        if (!b->IsPlaying()) b->Play();
+    const engine::Node* coinRain = coinRainEffect_.Get();
+    if (coinRain == nullptr || !coinRain->ActiveInHierarchy()) return;
+    for (const engine::NodeRef& ref : coinRainBursts_)
+        if (engine::ParticleBurst* b = BurstOf(ref); b != nullptr && !b->IsPlaying()) b->Play();
 }
 
 void Main::Report(AnalyticsReport report) {

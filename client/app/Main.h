@@ -7,9 +7,9 @@
 #include "client/app/AppServices.h"
 #include "client/app/core/CallbackList.h"
 #include "engine/core/Component.h"
+#include "engine/core/Node.h"
 
 namespace engine {
-class Node;
 class ParticleBurst;
 }  // namespace engine
 
@@ -49,9 +49,9 @@ class Main : public engine::Behaviour {
     // whether frames ran while the application was away or not.
     double PlayTime() const { return playTime_; }
     bool IsDebug() const { return isDebug_; }
-    engine::Node* UILayer() const { return uiLayer_; }
+    engine::Node* UILayer() const { return uiLayer_.Get(); }
     // The flying-object template ("BezierCurveMoveObject"), hidden.
-    engine::Node* FlyingObjectTemplate() const { return flyingObject_; }
+    engine::Node* FlyingObjectTemplate() const { return flyingObject_.Get(); }
 
     // Plays the coin burst of level 1, 2 or 3; any other level does nothing.
     void ShowGoldLevel(int level);
@@ -92,13 +92,14 @@ class Main : public engine::Behaviour {
     double playTimeAtPause_ = 0;  // playTime_ when the focus was lost
     bool isDebug_ = false;
     bool started_ = false;
-    engine::Node* uiLayer_ = nullptr;
-    engine::Node* flyingObject_ = nullptr;
-    engine::ParticleBurst* goldLevel1_ = nullptr;
-    engine::ParticleBurst* goldLevel2_ = nullptr;
-    engine::ParticleBurst* goldLevel3_ = nullptr;
-    engine::Node* coinRainEffect_ = nullptr;
-    std::vector<engine::ParticleBurst*> coinRainBursts_;
+    // Nodes of the scene, held weakly: the scene may be torn down in any order.
+    engine::NodeRef uiLayer_;
+    engine::NodeRef flyingObject_;
+    engine::NodeRef goldLevel1_;  // the nodes of the coin bursts
+    engine::NodeRef goldLevel2_;
+    engine::NodeRef goldLevel3_;
+    engine::NodeRef coinRainEffect_;
+    std::vector<engine::NodeRef> coinRainBursts_;
     AppServices services_;
 };
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "engine/core/ActiveList.h"
 
@@ -38,8 +37,7 @@ void ParticleBurst::Play() {
     particles_.reserve(particles_.size() + static_cast<size_t>(n));
     const float life = lifetime > 0 ? lifetime : 0.01f;
     for (int i = 0; i < n; ++i) {
-        const float angle =
-            (direction + (Random01() - 0.5f) * spread) * std::numbers::pi_v<float> / 180;
+        const float angle = Radians(direction + (Random01() - 0.5f) * spread);
         const float v = speed * (0.5f + 0.5f * Random01());
         Particle p;
         p.velocity = {std::cos(angle) * v, std::sin(angle) * v};

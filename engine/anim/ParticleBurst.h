@@ -28,6 +28,7 @@ struct Particle {
 // Particles() with `picture` at `particleSize` × scale.
 class ParticleBurst : public Component {
   public:
+    ParticleBurst() : Component(ComponentKind::ParticleBurst) {}
     std::string_view TypeName() const override { return "ParticleBurst"; }
     std::unique_ptr<Component> Clone() const override;
 
@@ -60,6 +61,11 @@ class ParticleBurst : public Component {
     float Random01();
     std::vector<Particle> particles_;
     uint32_t rng_ = 0x9e3779b9u;
+};
+
+template <>
+struct ComponentKindOf<ParticleBurst> {
+    static constexpr ComponentKind value = ComponentKind::ParticleBurst;
 };
 
 }  // namespace engine

@@ -8,6 +8,30 @@ namespace engine {
 
 class Node;
 
+// The component kinds the engine's own loops act on, told by a tag instead of a cast: the
+// renderer draws a node's components with one switch over it, the input system finds what takes
+// the pointer, the frame loop finds the scripts. A subclass keeps its base's kind (a game's
+// picture derived from Image draws as an Image); every other component is `Other`.
+enum class ComponentKind : uint8_t {
+    Other,
+    Behaviour,
+    Image,
+    Text,
+    ParticleBurst,
+    CanvasGroup,
+    ScrollList,
+};
+
+// The kind tag of exactly T, for the engine's own component classes (each header specialises it
+// next to its class). Lookups by such a type compare tags instead of casting; a class derived
+// from one of them has no specialisation of its own and is looked up by a cast.
+template <typename T>
+struct ComponentKindOf {};
+template <typename T>
+concept KindTagged = requires {
+    ComponentKindOf<T>::value;
+};
+
 // A piece of behaviour or data attached to a node. Components are owned by their node; the node
 // tells them when they are attached, when the node becomes active or inactive in the hierarchy,
 // and when they are destroyed.
@@ -37,17 +61,21 @@ class Component {
     virtual void OnActiveChanged(bool active) {}  // active-and-enabled changed
     virtual void OnDetach() {}                    // the node is being destroyed
 
+    ComponentKind Kind() const { return kind_; }
     // True for scripts derived from Behaviour (the frame loop's Update walk checks it without a
     // cast on every component of every node).
-    bool IsBehaviour() const { return isBehaviour_; }
+    bool IsBehaviour() const { return kind_ == ComponentKind::Behaviour; }
+
+  protected:
+    // For the engine's own kinds only: the renderer and input trust the tag to cast by.
+    explicit Component(ComponentKind kind) : kind_(kind) {}
 
   private:
     friend class Node;
-    friend class Behaviour;
     Node* node_ = nullptr;
     bool enabled_ = true;
     bool lastActive_ = false;  // last state announced through OnActiveChanged
-    bool isBehaviour_ = false;
+    ComponentKind kind_ = ComponentKind::Other;
 };
 
 // The base of every panel and board script. Awake runs once, the first time the component is
@@ -55,7 +83,7 @@ class Component {
 // active and enabled; OnDestroy when the node (or the component) is destroyed.
 class Behaviour : public Component {
   public:
-    Behaviour() { isBehaviour_ = true; }
+    Behaviour() : Component(ComponentKind::Behaviour) {}
     std::string_view TypeName() const override { return "Behaviour"; }
     std::unique_ptr<Component> Clone() const override { return nullptr; }
 
@@ -79,6 +107,11 @@ class Behaviour : public Component {
   private:
     bool awoken_ = false;
     uint64_t updatedFrame_ = 0;
+};
+
+template <>
+struct ComponentKindOf<Behaviour> {
+    static constexpr ComponentKind value = ComponentKind::Behaviour;
 };
 
 }  // namespace engine

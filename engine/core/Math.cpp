@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <numbers>
 
 namespace engine {
 
@@ -55,7 +54,7 @@ Rect Affine::Bounds(const Rect& r) const {
 }
 
 Affine Affine::Rotate(float degrees) {
-    const float rad = degrees * std::numbers::pi_v<float> / 180.0f;
+    const float rad = Radians(degrees);
     const float cs = std::cos(rad), sn = std::sin(rad);
     return {cs, sn, -sn, cs, 0, 0};
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 
 namespace engine {
 
@@ -73,7 +74,17 @@ struct Affine {
     Rect Bounds(const Rect& r) const;
     static constexpr Affine Translate(Vec2 t) { return {1, 0, 0, 1, t.x, t.y}; }
     static constexpr Affine Scale(Vec2 s) { return {s.x, 0, 0, s.y, 0, 0}; }
-    static Affine Rotate(float degrees);
+    static Affine Rotate(float degrees);  // counter-clockwise
 };
+
+// Angles are degrees, counter-clockwise, wherever the engine stores or takes one (node rotation,
+// tweens, clips, particles, templates); these two are the only conversions, for the trigonometry
+// and for a backend that wants radians.
+constexpr float Radians(float degrees) {
+    return degrees * (std::numbers::pi_v<float> / 180.0f);
+}
+constexpr float Degrees(float radians) {
+    return radians * (180.0f / std::numbers::pi_v<float>);
+}
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Require.h"
+
 namespace engine {
 
 namespace {
@@ -90,10 +92,12 @@ std::string Node::Path() const {
 }
 
 Node* Node::AddChild(std::unique_ptr<Node> child) {
-    if (!child) return nullptr;
+    if (!Require(child != nullptr, "Node::AddChild under \"{}\": no node given", name_))
+        return nullptr;
     Node* raw = child.get();
     raw->parent_ = this;
     children_.push_back(std::move(child));
+    raw->InvalidateWorld();
     raw->UpdateActiveInHierarchy();
     return raw;
 }
@@ -107,10 +111,12 @@ std::unique_ptr<Node> Node::Detach() {
     auto& siblings = parent_->children_;
     auto it = std::find_if(siblings.begin(), siblings.end(),
                            [this](const std::unique_ptr<Node>& n) { return n.get() == this; });
+    ENGINE_ASSERT(it != siblings.end(), "a node is among its parent's children");
     std::unique_ptr<Node> self = std::move(*it);
     siblings.erase(it);
     parent_ = nullptr;
     ++structureVersion;
+    InvalidateWorld();
     UpdateActiveInHierarchy();
     return self;
 }
@@ -120,11 +126,15 @@ void Node::SetParent(Node* newParent) {
         SetAsLastSibling();
         return;
     }
-    // Refuse to make a node its own ancestor.
-    for (Node* n = newParent; n != nullptr; n = n->parent_)
-        if (n == this) return;
     // Without a new parent the node would be left unowned; callers use Detach for that.
-    if (newParent == nullptr) return;
+    if (!Require(newParent != nullptr,
+                 "Node::SetParent(\"{}\"): no parent given (Detach takes a node out)", name_))
+        return;
+    for (Node* n = newParent; n != nullptr; n = n->parent_)
+        if (!Require(n != this,
+                     "Node::SetParent: \"{}\" cannot move under its own descendant \"{}\"", name_,
+                     newParent->name_))
+            return;
     std::unique_ptr<Node> self = Detach();
     if (self) newParent->AddChild(std::move(self));
 }
@@ -160,14 +170,7 @@ std::unique_ptr<Node> Node::Clone() const {
     auto copy = std::make_unique<Node>(name_);
     copy->activeSelf_ = activeSelf_;
     copy->activeInHierarchy_ = activeSelf_;
-    copy->position_ = position_;
-    copy->size_ = size_;
-    copy->anchor_ = anchor_;
-    copy->stretchX_ = stretchX_;
-    copy->stretchY_ = stretchY_;
-    copy->pivot_ = pivot_;
-    copy->scale_ = scale_;
-    copy->rotation_ = rotation_;
+    copy->transform_ = transform_;
     for (const auto& c : components_) {
         if (auto cc = c->Clone()) {
             cc->enabled_ = c->enabled_;
@@ -247,7 +250,8 @@ void Node::RefreshComponentActivity() {
 }
 
 Component* Node::AttachComponent(std::unique_ptr<Component> c) {
-    if (!c) return nullptr;
+    if (!Require(c != nullptr, "Node::AttachComponent on \"{}\": no component given", name_))
+        return nullptr;
     Component* raw = c.get();
     raw->node_ = this;
     components_.push_back(std::move(c));
@@ -262,7 +266,9 @@ Component* Node::AttachComponent(std::unique_ptr<Component> c) {
 void Node::RemoveComponent(Component* c) {
     auto it = std::find_if(components_.begin(), components_.end(),
                            [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
-    if (it == components_.end()) return;
+    if (!Require(it != components_.end(),
+                 "Node::RemoveComponent: the component is not one of \"{}\"'s", name_))
+        return;
     std::unique_ptr<Component> owned = std::move(*it);
     components_.erase(it);
     if (owned->lastActive_) {
@@ -272,42 +278,49 @@ void Node::RemoveComponent(Component* c) {
     owned->OnDetach();
 }
 
-Vec2 Node::Size() const {
-    Vec2 s = size_;
-    if (parent_ != nullptr && (stretchX_ || stretchY_)) {
-        const Vec2 ps = parent_->Size();
-        if (stretchX_) s.x += ps.x;
-        if (stretchY_) s.y += ps.y;
+void Node::SetLocalTransform(const Transform& t) {
+    if (transform_ == t) return;
+    transform_ = t;
+    InvalidateWorld();
+}
+
+void Node::InvalidateSubtree() {
+    worldStale_ = true;
+    for (const auto& c : children_) c->InvalidateWorld();
+}
+
+bool Node::ChildrenWorldStale() const {
+    return std::all_of(children_.begin(), children_.end(),
+                       [](const std::unique_ptr<Node>& c) { return c->worldStale_; });
+}
+
+void Node::RefreshWorld() const {
+    if (!worldStale_) return;
+    if (parent_ == nullptr) {
+        resolvedSize_ = transform_.ResolvedSize(nullptr);
+        world_ = transform_.LocalMatrix(nullptr);
+    } else {
+        parent_->RefreshWorld();
+        const ParentSpace space{parent_->resolvedSize_, parent_->transform_.pivot};
+        resolvedSize_ = transform_.ResolvedSize(&space);
+        world_ = parent_->world_ * transform_.LocalMatrix(&space);
     }
-    return s;
+    worldStale_ = false;
+}
+
+Vec2 Node::Size() const {
+    RefreshWorld();
+    return resolvedSize_;
 }
 
 Rect Node::LocalRect() const {
     const Vec2 s = Size();
-    return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
-}
-
-namespace {
-// Where a child's position is measured from, in the parent's local space (origin at its pivot).
-Vec2 ChildOrigin(const Node& parent, Vec2 anchor) {
-    const Vec2 ps = parent.Size();
-    const Vec2 pv = parent.Pivot();
-    return {(0.5f - pv.x + anchor.x) * ps.x, (0.5f - pv.y + anchor.y) * ps.y};
-}
-}  // namespace
-
-Affine Node::LocalMatrix() const {
-    // The position is relative to the parent's centre, which sits away from the parent's pivot
-    // when the parent's pivot is not centred.
-    Vec2 origin = position_;
-    if (parent_ != nullptr) origin += ChildOrigin(*parent_, anchor_);
-    return Affine::Translate(origin) * Affine::Rotate(rotation_) * Affine::Scale(scale_);
+    return {-transform_.pivot.x * s.x, -transform_.pivot.y * s.y, s.x, s.y};
 }
 
 Affine Node::WorldMatrix() const {
-    Affine m = LocalMatrix();
-    for (const Node* p = parent_; p != nullptr; p = p->parent_) m = p->LocalMatrix() * m;
-    return m;
+    RefreshWorld();
+    return world_;
 }
 
 Vec2 Node::WorldPosition() const {
@@ -316,7 +329,7 @@ Vec2 Node::WorldPosition() const {
 
 void Node::SetWorldPosition(Vec2 world) {
     if (parent_ == nullptr) {
-        position_ = world;
+        SetPosition(world);
         return;
     }
     const Affine parentWorld = parent_->WorldMatrix();
@@ -325,7 +338,8 @@ void Node::SetWorldPosition(Vec2 world) {
     const float det = parentWorld.a * parentWorld.d - parentWorld.b * parentWorld.c;
     if (det == 0 || !std::isfinite(det)) return;
     const Vec2 inParent = parentWorld.Inverse().Apply(world);
-    position_ = inParent - ChildOrigin(*parent_, anchor_);
+    const ParentSpace space{parent_->Size(), parent_->transform_.pivot};
+    SetPosition(inParent - transform_.Origin(space));
 }
 
 Rect Node::WorldRect() const {
@@ -333,8 +347,8 @@ Rect Node::WorldRect() const {
 }
 
 Vec2 Node::LossyScale() const {
-    Vec2 s = scale_;
-    for (const Node* p = parent_; p != nullptr; p = p->parent_) s = s * p->scale_;
+    Vec2 s = transform_.scale;
+    for (const Node* p = parent_; p != nullptr; p = p->parent_) s = s * p->transform_.scale;
     return s;
 }
 

@@ -7,8 +7,10 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Transform.h"
 
 namespace engine {
 
@@ -96,37 +98,42 @@ class Node {
     void SetActive(bool on);
 
     // --- transform ---
-    Vec2 Position() const { return position_; }
-    void SetPosition(Vec2 p) { position_ = p; }
+    // The node's layout in its parent as one value (see Transform). Every setter below changes one
+    // field of it; each change marks the cached world matrices of the node and its whole subtree
+    // stale, and the next query recomputes them from the nearest up-to-date ancestor.
+    const Transform& LocalTransform() const { return transform_; }
+    void SetLocalTransform(const Transform& t);
+
+    Vec2 Position() const { return transform_.position; }
+    void SetPosition(Vec2 p) { SetField(transform_.position, p); }
     // With stretch on an axis, the size on that axis is the parent's size plus the stored value
     // (so 0 fills the parent, -40 leaves 20 units on each side).
     Vec2 Size() const;
-    void SetSize(Vec2 s) { size_ = s; }
-    Vec2 StoredSize() const { return size_; }
+    void SetSize(Vec2 s) { SetField(transform_.size, s); }
+    Vec2 StoredSize() const { return transform_.size; }
     // Anchor: the point of the parent's rectangle that `Position` is measured from, in -0.5..0.5
     // of the parent's size ((0, 0) is the parent's centre, (0, 0.5) the middle of its top edge).
-    Vec2 Anchor() const { return anchor_; }
-    void SetAnchor(Vec2 a) { anchor_ = a; }
-    bool StretchX() const { return stretchX_; }
-    bool StretchY() const { return stretchY_; }
+    Vec2 Anchor() const { return transform_.anchor; }
+    void SetAnchor(Vec2 a) { SetField(transform_.anchor, a); }
+    bool StretchX() const { return transform_.stretchX; }
+    bool StretchY() const { return transform_.stretchY; }
     void SetStretch(bool x, bool y) {
-        stretchX_ = x;
-        stretchY_ = y;
+        SetField(transform_.stretchX, x);
+        SetField(transform_.stretchY, y);
     }
-    Vec2 Pivot() const { return pivot_; }
-    void SetPivot(Vec2 p) { pivot_ = p; }
-    Vec2 Scale() const { return scale_; }
-    void SetScale(Vec2 s) { scale_ = s; }
-    void SetScale(float s) { scale_ = {s, s}; }
-    float Rotation() const { return rotation_; }  // degrees, counter-clockwise
-    void SetRotation(float degrees) { rotation_ = degrees; }
+    Vec2 Pivot() const { return transform_.pivot; }
+    void SetPivot(Vec2 p) { SetField(transform_.pivot, p); }
+    Vec2 Scale() const { return transform_.scale; }
+    void SetScale(Vec2 s) { SetField(transform_.scale, s); }
+    void SetScale(float s) { SetScale(Vec2{s, s}); }
+    float Rotation() const { return transform_.rotation; }  // degrees, counter-clockwise
+    void SetRotation(float degrees) { SetField(transform_.rotation, degrees); }
 
     // The node's own rectangle in its local space (origin at the pivot point).
     Rect LocalRect() const;
-    // Local space -> world UI space (the scene root's space, origin at the screen centre).
+    // Local space -> world UI space (the scene root's space, origin at the screen centre). Cached:
+    // a query walks up only as far as the first ancestor whose matrix is up to date.
     Affine WorldMatrix() const;
-    // Local transform relative to the parent's local space.
-    Affine LocalMatrix() const;
     Vec2 WorldPosition() const;
     void SetWorldPosition(Vec2 world);
     // The node's rectangle transformed to world space, as an axis-aligned bounding box.
@@ -145,8 +152,14 @@ class Node {
     }
     template <typename T>
     T* GetComponent() const {
-        for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if constexpr (KindTagged<std::remove_cv_t<T>>) {
+            for (const auto& c : components_)
+                if (c->Kind() == ComponentKindOf<std::remove_cv_t<T>>::value)
+                    return static_cast<T*>(c.get());
+        } else {
+            for (const auto& c : components_)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        }
         return nullptr;
     }
     // First component of type T on this node or its descendants (depth first).
@@ -180,6 +193,23 @@ class Node {
     friend class NodeRef;
     void UpdateActiveInHierarchy();
     void DestroyNow();
+    // One field of the transform; a change marks the cached world of this subtree stale.
+    template <typename V>
+    void SetField(V& field, V value) {
+        if (field == value) return;
+        field = value;
+        InvalidateWorld();
+    }
+    void InvalidateWorld() {
+        if (!worldStale_)
+            InvalidateSubtree();
+        else
+            ENGINE_ASSERT(ChildrenWorldStale(), "the children of a stale node are stale");
+    }
+    void InvalidateSubtree();
+    // Brings the cache of this node (and of its stale ancestors) up to date.
+    void RefreshWorld() const;
+    bool ChildrenWorldStale() const;
 
     std::string name_;
     Node* parent_ = nullptr;
@@ -188,14 +218,12 @@ class Node {
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyed_ = false;
-    Vec2 position_{};
-    Vec2 anchor_{};
-    bool stretchX_ = false;
-    bool stretchY_ = false;
-    Vec2 size_{100, 100};
-    Vec2 pivot_{0.5f, 0.5f};
-    Vec2 scale_{1, 1};
-    float rotation_ = 0;
+    Transform transform_;
+    // The world cache. A stale node's descendants are all stale too (a refresh always refreshes
+    // the ancestors first), so marking a subtree stops where it finds one marked already.
+    mutable Affine world_{};
+    mutable Vec2 resolvedSize_{};
+    mutable bool worldStale_ = true;
     mutable std::shared_ptr<Node*> refCell_;  // shared with every NodeRef to this node
 };
 

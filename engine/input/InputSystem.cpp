@@ -14,37 +14,43 @@ namespace engine {
 namespace {
 bool GroupSkipsRaycasts(const Node& n) {
     for (size_t i = 0; i < n.ComponentCount(); ++i) {
-        auto* g = dynamic_cast<const CanvasGroup*>(n.ComponentAt(i));
-        if (g != nullptr && g->Enabled() && !g->blocksRaycasts) return true;
+        const Component* c = n.ComponentAt(i);
+        if (c->Kind() == ComponentKind::CanvasGroup && c->Enabled() &&
+            !static_cast<const CanvasGroup*>(c)->blocksRaycasts)
+            return true;
     }
     return false;
 }
 
 bool ClipsChildren(const Node& n) {
-    auto* list = n.GetComponent<ScrollList>();
-    return list != nullptr && list->Enabled();
+    for (size_t i = 0; i < n.ComponentCount(); ++i) {
+        const Component* c = n.ComponentAt(i);
+        if (c->Kind() == ComponentKind::ScrollList) return c->Enabled();
+    }
+    return false;
 }
 
 bool TakesPointer(const Node& n, Vec2 local) {
     for (size_t i = 0; i < n.ComponentCount(); ++i) {
         const Component* c = n.ComponentAt(i);
         if (!c->Enabled()) continue;
-        if (auto* img = dynamic_cast<const Image*>(c)) {
+        if (c->Kind() == ComponentKind::Image) {
+            const auto* img = static_cast<const Image*>(c);
             if (!img->raycastTarget) continue;
             if (img->alphaHitThreshold <= 0 || img->AlphaAt(local) >= img->alphaHitThreshold)
                 return true;
-        } else if (auto* txt = dynamic_cast<const Text*>(c)) {
-            if (txt->raycastTarget) return true;
+        } else if (c->Kind() == ComponentKind::Text) {
+            if (static_cast<const Text*>(c)->raycastTarget) return true;
         }
     }
     return false;
 }
 
 // Hit test of a subtree, topmost first: later children before earlier ones, children before
-// their parent. `parentWorld` is the parent's local-to-world transform.
-Node* HitTest(Node& n, const Affine& parentWorld, Vec2 world) {
+// their parent. World matrices come from the nodes' caches.
+Node* HitTest(Node& n, Vec2 world) {
     if (!n.ActiveInHierarchy() || GroupSkipsRaycasts(n)) return nullptr;
-    const Affine m = parentWorld * n.LocalMatrix();
+    const Affine m = n.WorldMatrix();
     // A node scaled to nothing covers no point, nor does anything below it (without this the
     // inverse would fall back to the identity and the invisible subtree would take taps).
     const float det = m.a * m.d - m.b * m.c;
@@ -53,7 +59,7 @@ Node* HitTest(Node& n, const Affine& parentWorld, Vec2 world) {
     const bool inside = n.LocalRect().Contains(local);
     if (inside || !ClipsChildren(n)) {
         for (size_t i = n.ChildCount(); i-- > 0;)
-            if (Node* hit = HitTest(*n.Child(i), m, world)) return hit;
+            if (Node* hit = HitTest(*n.Child(i), world)) return hit;
     }
     return inside && TakesPointer(n, local) ? &n : nullptr;
 }
@@ -77,8 +83,7 @@ PointerHandler* InputSystem::Target::Get() const {
 }
 
 Node* InputSystem::Raycast(Vec2 world) const {
-    // The root's own transform is part of the walk; it has no parent.
-    return HitTest(*root_, Affine{}, world);
+    return HitTest(*root_, world);
 }
 
 PointerHandler* InputSystem::FindHandler(Node* node, uint32_t mask, Component** component) {

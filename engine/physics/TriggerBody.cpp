@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/ActiveList.h"
+#include "engine/core/Assert.h"
 
 namespace engine {
 
@@ -92,21 +93,33 @@ void TriggerBody::StepAll(const Node& scene) {
     auto& notices = Notices();
     notices.clear();
 
+    // Each body's place is worked out once (world matrices come from the nodes' caches); the
+    // pair loop below only compares rectangles. Listeners run after it, so nothing moves while
+    // it runs.
     const size_t n = List::Slots();
+    for (size_t i = 0; i < n; ++i) {
+        TriggerBody* b = List::At(i);
+        if (b == nullptr) continue;
+        ENGINE_ASSERT(b->IsActiveAndEnabled(), "a listed trigger body is active and enabled");
+        b->stepInScene_ = InScene(*b, scene);
+        if (b->stepInScene_) b->stepRect_ = b->WorldRect();
+    }
+    // A body that is active and enabled is listed, so its step values are fresh.
+    auto placed = [](const TriggerBody& b) { return b.IsActiveAndEnabled() && b.stepInScene_; };
+
     for (size_t i = 0; i < n; ++i) {
         TriggerBody* a = List::At(i);
         if (a == nullptr) continue;
-        if (!InScene(*a, scene)) {
+        if (!a->stepInScene_) {
             a->contacts_.clear();  // out of the scene: it starts afresh when it comes back
             continue;
         }
-        const Rect ra = a->WorldRect();
+        const Rect& ra = a->stepRect_;
         // Exits: contacts that are gone, inactive or no longer overlapping.
         for (size_t k = a->contacts_.size(); k-- > 0;) {
             const Contact& c = a->contacts_[k];
             TriggerBody* b = a->Resolve(c);
-            const bool still = b != nullptr && b->IsActiveAndEnabled() && InScene(*b, scene) &&
-                               ra.Overlaps(b->WorldRect());
+            const bool still = b != nullptr && placed(*b) && ra.Overlaps(b->stepRect_);
             if (still) continue;
             notices.push_back({false, a->GetNode()->Ref(), a, a->id_, c.node, b, c.id, c.tag});
             a->contacts_.erase(a->contacts_.begin() + static_cast<long>(k));
@@ -114,8 +127,8 @@ void TriggerBody::StepAll(const Node& scene) {
         // Enters: every other active body that overlaps now and was not a contact.
         for (size_t j = 0; j < n; ++j) {
             TriggerBody* b = List::At(j);
-            if (b == nullptr || b == a || a->IsTouching(*b) || !InScene(*b, scene)) continue;
-            if (!ra.Overlaps(b->WorldRect())) continue;
+            if (b == nullptr || b == a || !b->stepInScene_ || !ra.Overlaps(b->stepRect_)) continue;
+            if (a->IsTouching(*b)) continue;
             a->contacts_.push_back({b->id_, b->GetNode()->Ref(), b, b->tag});
             notices.push_back(
                 {true, a->GetNode()->Ref(), a, a->id_, b->GetNode()->Ref(), b, b->id_, b->tag});

@@ -78,6 +78,9 @@ class TriggerBody : public Component {
 
     uint64_t id_;
     std::vector<Contact> contacts_;
+    // Worked out once per step for every listed body, before any pair is compared.
+    Rect stepRect_{};
+    bool stepInScene_ = false;
 };
 
 }  // namespace engine

@@ -35,8 +35,6 @@ constexpr uint64_t kSweepEvery = 60;
 constexpr float kTextScaleSlack = 0.15f;
 constexpr uint64_t kTextSettleFrames = 8;
 
-constexpr float kDegrees = 180.0f / std::numbers::pi_v<float>;
-
 Color GreyOf(Color c) {
     const auto l = static_cast<uint8_t>(std::lround(0.299 * c.r + 0.587 * c.g + 0.114 * c.b));
     return {l, l, l, c.a};
@@ -116,32 +114,45 @@ class Painter {
   public:
     Painter(SdlRenderer::State& s, SdlRenderer::FrameStats& stats) : s_(s), stats_(stats) {}
 
-    void DrawNode(const Node& n, const Affine& parent, float alpha) {
+    // Draws `n` and its subtree. `screen` maps world UI units to pixels; each node's world
+    // matrix comes from its cache, so a still scene costs no trigonometry. Each component is
+    // drawn through one switch on its kind.
+    void DrawNode(const Node& n, const Affine& screen, float alpha) {
         if (!n.ActiveSelf() || n.IsDestroyed()) return;
-        const Affine m = parent * n.LocalMatrix();
         const ScrollList* list = nullptr;
         for (size_t i = 0; i < n.ComponentCount(); ++i) {
             const Component* c = n.ComponentAt(i);
             if (!c->Enabled()) continue;
-            if (const auto* group = dynamic_cast<const CanvasGroup*>(c))
-                alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
-            else if (const auto* l = dynamic_cast<const ScrollList*>(c))
-                list = l;
+            if (c->Kind() == ComponentKind::CanvasGroup)
+                alpha *= std::clamp(static_cast<const CanvasGroup*>(c)->alpha, 0.0f, 1.0f);
+            else if (c->Kind() == ComponentKind::ScrollList)
+                list = static_cast<const ScrollList*>(c);
         }
         if (alpha <= 0.002f) return;
+        const Affine m = screen * n.WorldMatrix();
         for (size_t i = 0; i < n.ComponentCount(); ++i) {
             const Component* c = n.ComponentAt(i);
             if (!c->Enabled()) continue;
-            if (const auto* image = dynamic_cast<const Image*>(c))
-                DrawImage(*image, m, alpha);
-            else if (const auto* text = dynamic_cast<const Text*>(c))
-                DrawText(*text, m, alpha);
-            else if (const auto* burst = dynamic_cast<const ParticleBurst*>(c))
-                DrawParticles(*burst, m, alpha);
+            switch (c->Kind()) {
+                case ComponentKind::Image:
+                    DrawImage(*static_cast<const Image*>(c), m, alpha);
+                    break;
+                case ComponentKind::Text:
+                    DrawText(*static_cast<const Text*>(c), m, alpha);
+                    break;
+                case ComponentKind::ParticleBurst:
+                    DrawParticles(*static_cast<const ParticleBurst*>(c), m, alpha);
+                    break;
+                case ComponentKind::Other:
+                case ComponentKind::Behaviour:
+                case ComponentKind::CanvasGroup:
+                case ComponentKind::ScrollList:
+                    break;  // nothing of their own to draw
+            }
         }
         // A scroll list shows its items only inside its own rectangle.
         const bool clipped = list != nullptr && PushClip(n.LocalRect(), m);
-        for (size_t i = 0; i < n.ChildCount(); ++i) DrawNode(*n.Child(i), m, alpha);
+        for (size_t i = 0; i < n.ChildCount(); ++i) DrawNode(*n.Child(i), screen, alpha);
         if (clipped) PopClip();
     }
 
@@ -184,7 +195,7 @@ class Painter {
         const Vec2 sdlUp{std::sin(angle), -std::cos(angle)};
         const bool mirrored = sdlUp.x * ey.x + sdlUp.y * ey.y < 0;
         const SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
-        const float degrees = angle * kDegrees;
+        const float degrees = Degrees(angle);
         const bool straight = std::fabs(degrees) < 0.01f && !mirrored;
         if (straight && tex == s_.white.get()) {
             // A plain rectangle is a fill: far cheaper than stretching a texture in software.

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/Node.h"
+#include "engine/core/Require.h"
 
 namespace engine {
 
@@ -308,9 +309,18 @@ float TweenService::Length(const Data& d, bool asChild) {
 }
 
 void TweenService::Attach(Data& seq, Tween child, float at, bool join) {
-    if (seq.property != TweenProperty::Sequence || seq.started || child.service_ != this) return;
+    if (!Require(seq.property == TweenProperty::Sequence,
+                 "Tween::Append/Join/Insert: only a sequence takes other tweens") ||
+        !Require(!seq.started, "Tween::Append/Join/Insert: the sequence has started already") ||
+        !Require(child.service_ == this,
+                 "Tween::Append/Join/Insert: the tween belongs to another tween service"))
+        return;
     Data* c = Get(child.slot_, child.generation_);
-    if (c == nullptr || c == &seq || c->owned || c->started) return;
+    if (c == nullptr) return;  // it has ended already (its node is gone, or it was killed)
+    if (!Require(c != &seq, "Tween::Append/Join/Insert: a sequence cannot hold itself") ||
+        !Require(!c->owned, "Tween::Append/Join/Insert: the tween is in a sequence already") ||
+        !Require(!c->started, "Tween::Append/Join/Insert: the tween has started on its own"))
+        return;
     c->owned = true;
     Item item;
     item.at = at;
@@ -322,7 +332,12 @@ void TweenService::Attach(Data& seq, Tween child, float at, bool join) {
 }
 
 void TweenService::AttachCallback(Data& seq, float at, std::function<void()> fn) {
-    if (seq.property != TweenProperty::Sequence || seq.started || !fn) return;
+    if (!Require(seq.property == TweenProperty::Sequence,
+                 "Tween::AppendCallback/InsertCallback: only a sequence takes callbacks") ||
+        !Require(!seq.started,
+                 "Tween::AppendCallback/InsertCallback: the sequence has started already") ||
+        !Require(fn != nullptr, "Tween::AppendCallback/InsertCallback: no function given"))
+        return;
     Item item;
     item.at = at;
     item.callback = std::move(fn);

@@ -22,8 +22,9 @@ template <typename Fn>
 void ForEachGroup(const Node& node, Fn&& fn) {
     for (const Node* n = &node; n != nullptr; n = n->Parent()) {
         for (size_t i = 0; i < n->ComponentCount(); ++i) {
-            auto* g = dynamic_cast<const CanvasGroup*>(n->ComponentAt(i));
-            if (g != nullptr && g->Enabled()) fn(*g);
+            const Component* c = n->ComponentAt(i);
+            if (c->Kind() == ComponentKind::CanvasGroup && c->Enabled())
+                fn(*static_cast<const CanvasGroup*>(c));
         }
     }
 }

@@ -12,6 +12,7 @@ class Node;
 // the subtree still takes taps, but no pointer handler inside it reacts.
 class CanvasGroup : public Component {
   public:
+    CanvasGroup() : Component(ComponentKind::CanvasGroup) {}
     std::string_view TypeName() const override { return "CanvasGroup"; }
     std::unique_ptr<Component> Clone() const override;
 
@@ -39,5 +40,10 @@ enum class AlphaTarget {
 float ReadAlpha(const Node& node, AlphaTarget target = AlphaTarget::Auto);
 // Sets it (clamped to 0..1); does nothing when the node has no such component.
 void WriteAlpha(Node& node, float alpha, AlphaTarget target = AlphaTarget::Auto);
+
+template <>
+struct ComponentKindOf<CanvasGroup> {
+    static constexpr ComponentKind value = ComponentKind::CanvasGroup;
+};
 
 }  // namespace engine

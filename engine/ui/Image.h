@@ -13,6 +13,8 @@ class Image : public Component {
   public:
     enum class FillMethod { None, Horizontal, Vertical, Radial };
 
+    Image() : Component(ComponentKind::Image) {}
+
     std::string_view TypeName() const override { return "Image"; }
     std::unique_ptr<Component> Clone() const override;
 
@@ -35,6 +37,11 @@ class Image : public Component {
     // The picture's alpha (0..1) at a point of the node's local space; 1 when it has no picture
     // or the picture cannot be read.
     float AlphaAt(Vec2 local) const;
+};
+
+template <>
+struct ComponentKindOf<Image> {
+    static constexpr ComponentKind value = ComponentKind::Image;
 };
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/core/ActiveList.h"
+#include "engine/core/Node.h"
+#include "engine/core/Require.h"
 
 namespace engine {
 
@@ -45,6 +47,12 @@ float ScrollList::MaxScroll() const {
 void ScrollList::SetCount(int count) {
     count_ = std::max(0, count);
     scroll_ = std::clamp(scroll_, 0.0f, MaxScroll());
+    const Node* node = GetNode();
+    if (node != nullptr && count_ > 0 &&
+        !Require(Template() != nullptr,
+                 "ScrollList on \"{}\": {} items asked for, but no child \"{}\" to copy them from",
+                 node->Path(), count_, itemTemplate))
+        return;
     Layout(true);
 }
 

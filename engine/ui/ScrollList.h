@@ -23,6 +23,7 @@ class ScrollList : public Component, public PointerHandler {
     enum class Direction { Vertical, Horizontal };
     using Fill = std::function<void(int index, Node& item)>;
 
+    ScrollList() : Component(ComponentKind::ScrollList) {}
     std::string_view TypeName() const override { return "ScrollList"; }
     std::unique_ptr<Component> Clone() const override;
 
@@ -92,6 +93,11 @@ class ScrollList : public Component, public PointerHandler {
     bool relayout_ = false;
     bool refillAgain_ = false;
     std::vector<Item> items_;
+};
+
+template <>
+struct ComponentKindOf<ScrollList> {
+    static constexpr ComponentKind value = ComponentKind::ScrollList;
 };
 
 }  // namespace engine

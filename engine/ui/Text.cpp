@@ -35,7 +35,7 @@ bool SameParams(const TextParams& a, const TextParams& b) {
 
 }  // namespace
 
-Text::Text() = default;
+Text::Text() : Component(ComponentKind::Text) {}
 Text::~Text() = default;
 
 std::unique_ptr<Component> Text::Clone() const {

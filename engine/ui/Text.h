@@ -63,4 +63,9 @@ class Text : public Component {
     mutable std::unique_ptr<LayoutCache> cache_;
 };
 
+template <>
+struct ComponentKindOf<Text> {
+    static constexpr ComponentKind value = ComponentKind::Text;
+};
+
 }  // namespace engine

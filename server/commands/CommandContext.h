@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "server/commands/NewTownLimit.h"
 #include "server/model/PlayerState.h"
 #include "server/rules/Economy.h"
 #include "server/rules/GameData.h"
@@ -30,6 +32,8 @@ struct PublicContext {
     Random& rng;
     std::optional<int32_t> loggedIn;  // the user of a valid token sent along, if any
     int32_t tokenDays;                // lifetime of a new login token
+    std::string_view clientAddress;   // where the request came from
+    NewTownLimit& newTowns;           // new towns left to that address this minute
 };
 
 struct CommandContext {

@@ -29,12 +29,18 @@ std::string CutText(const std::string& text, size_t limit) {
 
 net::LoginData IssueLogin(PublicContext& ctx, int32_t userId) {
     const std::string token = RandomHex(kLoginTokenBytes);
-    ctx.db.AddSession(HashToken(token), userId, ctx.now + int64_t{ctx.tokenDays} * 86400);
-    ctx.db.PruneSessions(userId, ctx.now, kSessionsKept);
+    const int64_t session =
+        ctx.db.AddSession(HashToken(token), userId, ctx.now + int64_t{ctx.tokenDays} * 86400);
+    ctx.db.PruneSessions(userId, ctx.now, kSessionsKept, session);
     return net::LoginData{token, userId};
 }
 
-int32_t CreatePlayer(PublicContext& ctx, PlayerKind kind) {
+Outcome<int32_t> CreatePlayer(PublicContext& ctx, PlayerKind kind) {
+    if (!ctx.newTowns.Take(ctx.clientAddress, ctx.now)) {
+        return Refuse(ErrorCode::TooManyNewTowns,
+                      "Too many new towns were opened from your network. Please try again in a "
+                      "minute.");
+    }
     PlayerState p = NewTown(ctx.game, kind, ctx.now);
     const int32_t id = ctx.db.InsertPlayer(p);
     PlayerState named = p;
@@ -48,8 +54,12 @@ Outcome<net::LoginData> GuestLogin(PublicContext& ctx, const net::LoginForm& for
         return Refuse(ErrorCode::BadArgument, "A device id is needed to play as a guest.");
     }
     std::optional<int32_t> user = ctx.db.FindLogin(LoginKind::Device, form.device_id);
-    if (!user) {
-        user = CreatePlayer(ctx, PlayerKind::Guest);
+    // A town signed in with Facebook opens only with its Facebook sign-in: a device id is no
+    // secret, so the guest of a device that signed in gets a guest town of its own.
+    if (!user || ctx.db.HasLoginOfKind(*user, LoginKind::Facebook)) {
+        Outcome<int32_t> created = CreatePlayer(ctx, PlayerKind::Guest);
+        if (const auto* refusal = std::get_if<Refusal>(&created)) return *refusal;
+        user = std::get<int32_t>(created);
         ctx.db.PutLogin(LoginKind::Device, form.device_id, *user, "");
     }
     return IssueLogin(ctx, *user);
@@ -73,7 +83,9 @@ Outcome<net::LoginData> FacebookLogin(PublicContext& ctx, const net::FBLoginForm
         if (ctx.loggedIn && !ctx.db.HasLoginOfKind(*ctx.loggedIn, LoginKind::Facebook)) {
             user = *ctx.loggedIn;
         } else {
-            user = CreatePlayer(ctx, PlayerKind::Facebook);
+            Outcome<int32_t> created = CreatePlayer(ctx, PlayerKind::Facebook);
+            if (const auto* refusal = std::get_if<Refusal>(&created)) return *refusal;
+            user = std::get<int32_t>(created);
         }
         ctx.db.PutLogin(LoginKind::Facebook, form.facebook_id, *user, secret);
         if (!form.device_id.empty() && form.device_id.size() <= kMaxIdLength &&

@@ -25,6 +25,18 @@ Outcome<net::TroubleData> SocialInteract(CommandContext& ctx, const net::SocialE
     std::optional<OtherPlayer> other = ctx.Load(form.other_id);
     if (!other) return Refuse(ErrorCode::UnknownPlayer, "That mayor could not be found.");
 
+    const SocialTuning& tune = ctx.game.Tune().social;
+    const bool young = ctx.now - ctx.me.created_at < tune.young_town_seconds;
+    const int64_t hour = counters::HourOf(ctx.now);
+    if (young && counters::GetDaily(other->state, counters::kHourYoungVisits, hour) >=
+                     tune.young_visits_hourly) {
+        net::TroubleData busy;
+        busy.status = 1;
+        busy.message = "This town has had many visitors this hour. Come back later, Mayor.";
+        busy.rubbish_producer = other->state.rubbish_producer;
+        return busy;
+    }
+
     Interaction result;
     switch (form.interact_type) {
         case interact::kTrouble:
@@ -40,6 +52,7 @@ Outcome<net::TroubleData> SocialInteract(CommandContext& ctx, const net::SocialE
             return Refuse(ErrorCode::BadArgument, "Unknown kind of visit.");
     }
     if (result.status == 0) {
+        if (young) counters::AddDaily(other->state, counters::kHourYoungVisits, hour, 1);
         RecordNote(ctx, ctx.me.id, other->state, result.note);
         ctx.Save(*other);
     }

@@ -164,7 +164,7 @@ Outcome<net::HeartData> Heart(CommandContext& ctx, const net::BuildProductCoinFo
     BotTowns::MaybeVisit(ctx);
 
     net::HeartData data;
-    for (const Notice& n : ctx.db.TakeNotices(ctx.me.id)) {
+    for (const Notice& n : ctx.db.TakeNotices(ctx.me.id, ctx.game.Tune().social.ping_notices)) {
         net::InteractEventData e;
         e.interact_type = n.type;
         e.interact_user_id = n.other_id;

@@ -34,7 +34,8 @@ CommandService::CommandService(Storage& storage, const GameData& game, const Clo
       clock_(clock),
       cipher_(std::move(cipher)),
       options_(std::move(options)),
-      table_(AllCommands()) {}
+      table_(AllCommands()),
+      newTowns_(options_.newTownsPerMinute) {}
 
 uint64_t CommandService::NextSeed() {
     const uint64_t n = requests_.fetch_add(1);
@@ -43,7 +44,7 @@ uint64_t CommandService::NextSeed() {
 }
 
 std::string CommandService::Handle(net::CmdEnum cmd, std::string_view body,
-                                   std::string_view authorization) {
+                                   std::string_view authorization, std::string_view clientAddress) {
     const CommandTable::Entry* entry = table_.Find(cmd);
     const net::CmdInfo* info = net::FindCmd(cmd);
     if (entry == nullptr || info == nullptr) {
@@ -64,7 +65,7 @@ std::string CommandService::Handle(net::CmdEnum cmd, std::string_view body,
         form = std::move(*plain);
     }
     try {
-        return Run(cmd, *entry, form, TokenOf(authorization));
+        return Run(*entry, form, TokenOf(authorization), clientAddress);
     } catch (const std::exception& e) {
         if (options_.log) {
             options_.log(std::string("command ") + std::string(info->name) +
@@ -75,18 +76,32 @@ std::string CommandService::Handle(net::CmdEnum cmd, std::string_view body,
     }
 }
 
-std::string CommandService::Run(net::CmdEnum, const CommandTable::Entry& entry,
-                                std::string_view form, std::string_view token) {
+std::string CommandService::Run(const CommandTable::Entry& entry, std::string_view form,
+                                std::string_view token, std::string_view clientAddress) {
     const int64_t now = clock_.Now();
     Random rng(NextSeed());
     std::string reply;
     storage_.Transact([&](Session& db) {
         std::optional<int32_t> user;
-        if (!token.empty()) user = db.FindSession(HashToken(token), now);
+        if (!token.empty()) {
+            const std::string hash = HashToken(token);
+            user = db.FindSession(hash, now);
+            // A login lives on while it is used: its expiry slides to a full term from now.
+            if (user) db.RenewSession(hash, now + int64_t{options_.tokenDays} * 86400);
+        }
 
         Outcome<std::string> out;
         if (entry.runPublic) {
-            PublicContext ctx{db, game_, now, rng, user, options_.tokenDays};
+            PublicContext ctx{
+                .db = db,
+                .game = game_,
+                .now = now,
+                .rng = rng,
+                .loggedIn = user,
+                .tokenDays = options_.tokenDays,
+                .clientAddress = clientAddress,
+                .newTowns = newTowns_,
+            };
             out = entry.runPublic(ctx, form);
         } else {
             std::optional<PlayerState> loaded = user ? db.LoadPlayer(*user) : std::nullopt;

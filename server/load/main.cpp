@@ -5,15 +5,18 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <memory>
 
 #include "server/ServerSettings.h"
 #include "server/load/LoadRun.h"
+#include "server/load/SlowConnections.h"
 
 int main(int argc, char** argv) {
     server::LoadOptions options;
     options.port = 47615;
     std::string settingsFile;
     std::string db;
+    int slow = 0;
     CLI::App cli{
         "Simulated Brassmoor players against a server: each logs in, pings every few "
         "seconds and buys or merges every second."};
@@ -24,6 +27,9 @@ int main(int argc, char** argv) {
     cli.add_option("--settings", settingsFile,
                    "settings file with the server's cipher (default: the shipped one)");
     cli.add_option("--db", db, "the server's database file, to check afterwards");
+    cli.add_option("--slow", slow,
+                   "connections that dribble a header byte every 2 s beside the players, "
+                   "never finishing a request");
     CLI11_PARSE(cli, argc, argv);
 
     std::vector<std::filesystem::path> files{server::DefaultSettingsFile()};
@@ -36,7 +42,16 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    std::unique_ptr<server::SlowConnections> dribblers;
+    if (slow > 0) {
+        dribblers = std::make_unique<server::SlowConnections>(options.host, options.port, slow, 2);
+        std::printf("%d slow connections open\n", dribblers->Opened());
+    }
     const server::LoadReport r = server::RunLoad(options, *cipher);
+    if (dribblers) {
+        std::printf("slow connections: %d opened, %d closed by the server during the run\n",
+                    dribblers->Opened(), dribblers->ClosedByServer());
+    }
     std::printf(
         "%d players, %.1f s: %lld requests, %.1f req/s, median %.2f ms, p99 %.2f ms, "
         "max %.2f ms, %lld errors (%lld without answer), %lld double claims refused\n",

@@ -38,6 +38,12 @@ inline constexpr std::string_view kDayDoubleEnergy = "d.double_energy";
 inline constexpr std::string_view kDayUpgradeSteps = "d.upgrade_steps";
 inline constexpr std::string_view kDayShare = "d.share";
 
+// Hourly counts: the daily counters' mechanism with the hour's number in place of the day's.
+inline constexpr std::string_view kHourYoungVisits = "h.young_visits";
+constexpr int64_t HourOf(int64_t seconds) {
+    return seconds >= 0 ? seconds / 3600 : -((-seconds + 3599) / 3600);
+}
+
 // A counter per building id (purchases of it, for its price).
 inline std::string Bought(int32_t buildId) {
     return "bought." + std::to_string(buildId);

@@ -22,6 +22,9 @@ std::optional<GameData> GameData::Build(config::ConfigTables tables, Tuning tuni
         tuning.income.offline_cap_seconds < 0 || tuning.rain.pig_every_seconds < 1) {
         return fail("server_rules: a price, rate or interval is out of range");
     }
+    if (tuning.social.ping_notices < 1 || tuning.social.young_visits_hourly < 0) {
+        return fail("server_rules.social: a ping carries at least one notice");
+    }
     GameData data;
     data.tables_ = std::move(tables);
     data.tuning_ = std::move(tuning);

@@ -11,12 +11,14 @@ namespace server {
 
 enum class ErrorCode : int32_t {
     // the request itself
-    BadBody = 1001,      // the body does not decrypt
-    NotJson = 1002,      // the body is not a JSON object
-    WrongField = 1003,   // a field has the wrong type
-    WrongUser = 1004,    // the form speaks for another player than the login
-    BadArgument = 1005,  // a value outside what the command accepts
-    TooLarge = 1006,     // the body is over the size limit
+    BadBody = 1001,             // the body does not decrypt
+    NotJson = 1002,             // the body is not a JSON object
+    WrongField = 1003,          // a field has the wrong type
+    WrongUser = 1004,           // the form speaks for another player than the login
+    BadArgument = 1005,         // a value outside what the command accepts
+    TooLarge = 1006,            // the body is over the size limit
+    TooManyNewTowns = 1007,     // the client's address opened its new towns for this minute
+    TooManyConnections = 1008,  // the client's address holds its connections, or the server all
     // the rules
     NotEnoughCoins = 2001,
     NoFreeCell = 2002,

@@ -160,8 +160,14 @@ struct SocialTuning {
     int32_t bot_event_max_seconds = 2700;
     int32_t messages_kept = 100;
     int32_t ranking_size = 50;
+    // Visits a town takes in an hour from towns younger than `young_town_seconds` (throw-away
+    // towns cannot bury a mayor in notices).
+    int32_t young_visits_hourly = 20;
+    int32_t young_town_seconds = 86400;
+    int32_t ping_notices = 20;  // notices one ping carries at most; the rest wait for the next
     BRASSMOOR_RECORD(SocialTuning, list_size, bots, bot_first_event_seconds, bot_event_min_seconds,
-                     bot_event_max_seconds, messages_kept, ranking_size);
+                     bot_event_max_seconds, messages_kept, ranking_size, young_visits_hourly,
+                     young_town_seconds, ping_notices);
 };
 
 // Values the client reads from app_config (the game constants it runs its timers by).

@@ -12,7 +12,7 @@ namespace server {
 namespace {
 
 // Migration i takes version i to version i + 1. Never edit one that has shipped: add another.
-constexpr std::array<std::string_view, 1> kMigrations = {
+constexpr std::array<std::string_view, 2> kMigrations = {
     // 0 -> 1: the first schema.
     R"sql(
 CREATE TABLE players (
@@ -141,6 +141,20 @@ CREATE TABLE friendships (
     PRIMARY KEY (user_id, other_id)
 ) WITHOUT ROWID;
 CREATE INDEX friendships_by_time ON friendships (user_id, updated_at);
+)sql",
+    // 1 -> 2: sessions numbered in the order they were made (the newest are the ones kept).
+    R"sql(
+CREATE TABLE sessions_numbered (
+    id INTEGER PRIMARY KEY,
+    token_hash TEXT NOT NULL UNIQUE,
+    user_id INTEGER NOT NULL REFERENCES players (id),
+    expires_at INTEGER NOT NULL
+);
+INSERT INTO sessions_numbered (token_hash, user_id, expires_at)
+    SELECT token_hash, user_id, expires_at FROM sessions ORDER BY expires_at, token_hash;
+DROP TABLE sessions;
+ALTER TABLE sessions_numbered RENAME TO sessions;
+CREATE INDEX sessions_by_user ON sessions (user_id, id);
 )sql",
 };
 

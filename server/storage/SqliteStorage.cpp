@@ -277,11 +277,12 @@ class SqliteSession final : public Session {
         return s.Step();
     }
 
-    void AddSession(const std::string& tokenHash, int32_t userId, int64_t expiresAt) override {
+    int64_t AddSession(const std::string& tokenHash, int32_t userId, int64_t expiresAt) override {
         Statement& s = db_.Prepare(
             "INSERT INTO sessions (token_hash, user_id, expires_at) VALUES (?1, ?2, ?3)");
         s.Bind(1, std::string_view(tokenHash)).Bind(2, userId).Bind(3, expiresAt);
         s.Run();
+        return db_.LastInsertId();
     }
 
     std::optional<int32_t> FindSession(const std::string& tokenHash, int64_t now) override {
@@ -292,15 +293,22 @@ class SqliteSession final : public Session {
         return static_cast<int32_t>(s.Int(0));
     }
 
-    void PruneSessions(int32_t userId, int64_t now, int keep) override {
-        Statement& expired =
-            db_.Prepare("DELETE FROM sessions WHERE user_id = ?1 AND expires_at <= ?2");
-        expired.Bind(1, userId).Bind(2, now);
+    void RenewSession(const std::string& tokenHash, int64_t expiresAt) override {
+        Statement& s = db_.Prepare(
+            "UPDATE sessions SET expires_at = ?2 WHERE token_hash = ?1 AND expires_at < ?2");
+        s.Bind(1, std::string_view(tokenHash)).Bind(2, expiresAt);
+        s.Run();
+    }
+
+    void PruneSessions(int32_t userId, int64_t now, int keep, int64_t current) override {
+        Statement& expired = db_.Prepare(
+            "DELETE FROM sessions WHERE user_id = ?1 AND expires_at <= ?2 AND id <> ?3");
+        expired.Bind(1, userId).Bind(2, now).Bind(3, current);
         expired.Run();
         Statement& extra = db_.Prepare(
-            "DELETE FROM sessions WHERE user_id = ?1 AND token_hash NOT IN (SELECT token_hash "
-            "FROM sessions WHERE user_id = ?1 ORDER BY expires_at DESC, token_hash LIMIT ?2)");
-        extra.Bind(1, userId).Bind(2, static_cast<int64_t>(keep));
+            "DELETE FROM sessions WHERE user_id = ?1 AND id <> ?3 AND id NOT IN (SELECT id "
+            "FROM sessions WHERE user_id = ?1 ORDER BY id DESC LIMIT ?2)");
+        extra.Bind(1, userId).Bind(2, static_cast<int64_t>(keep)).Bind(3, current);
         extra.Run();
     }
 
@@ -434,11 +442,11 @@ class SqliteSession final : public Session {
         s.Run();
     }
 
-    std::vector<Notice> TakeNotices(int32_t userId) override {
+    std::vector<Notice> TakeNotices(int32_t userId, int limit) override {
         Statement& s = db_.Prepare(
             "SELECT id, type, other_id, land_id, created_at FROM notices WHERE user_id = ?1 "
-            "ORDER BY id");
-        s.Bind(1, userId);
+            "ORDER BY id LIMIT ?2");
+        s.Bind(1, userId).Bind(2, static_cast<int64_t>(limit));
         std::vector<Notice> notices;
         while (s.Step()) {
             Notice n;

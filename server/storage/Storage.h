@@ -47,11 +47,15 @@ class Session {
                           const std::string& secretHash) = 0;
     virtual bool HasLoginOfKind(int32_t userId, LoginKind kind) = 0;
 
-    virtual void AddSession(const std::string& tokenHash, int32_t userId, int64_t expiresAt) = 0;
+    // Stores a session; the answer numbers it after every session made before it.
+    virtual int64_t AddSession(const std::string& tokenHash, int32_t userId, int64_t expiresAt) = 0;
     // The user of a token that has not expired.
     virtual std::optional<int32_t> FindSession(const std::string& tokenHash, int64_t now) = 0;
-    // Drops expired sessions of a user and all but the newest `keep`.
-    virtual void PruneSessions(int32_t userId, int64_t now, int keep) = 0;
+    // Moves a session's expiry later (never earlier).
+    virtual void RenewSession(const std::string& tokenHash, int64_t expiresAt) = 0;
+    // Drops expired sessions of a user and all but the `keep` made last; the session numbered
+    // `current` (the one being handed out) is never dropped.
+    virtual void PruneSessions(int32_t userId, int64_t now, int keep, int64_t current) = 0;
 
     // --- single-use claims --------------------------------------------------------------------
     virtual void AddClaim(const Claim& claim) = 0;
@@ -72,8 +76,9 @@ class Session {
     virtual bool HasUnreadMessages(int32_t userId) = 0;
 
     virtual void AddNotice(const Notice& notice) = 0;
-    // The notices waiting for a user, oldest first; they are removed.
-    virtual std::vector<Notice> TakeNotices(int32_t userId) = 0;
+    // The oldest `limit` notices waiting for a user, oldest first; they are removed, the rest
+    // wait.
+    virtual std::vector<Notice> TakeNotices(int32_t userId, int limit) = 0;
 
     // --- other mayors -------------------------------------------------------------------------
     // How `userId` stands with `otherId` (what they did to each other, summed).

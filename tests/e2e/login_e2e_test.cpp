@@ -62,8 +62,10 @@ TEST(LoginEndToEnd, AGuestEntersTheGameAndComesBackWithoutTheButtons) {
         DriverProcess game(GameArgs(dataDir));
         ASSERT_EQ(game.Send("wait " + kGuest + " 10")["ok"], true);
         EXPECT_EQ(game.Send("tap " + kGuest)["ok"], true);
-        // Login, profile, and half a second later the panel makes way for the game.
+        // Login, profile, and half a second later the panel makes way for the game: a new mayor
+        // lands in their own town.
         EXPECT_EQ(game.Send("waitgone " + kLogin + " 10")["ok"], true);
+        EXPECT_EQ(game.Send("wait UICanvas/MainPanel/buildGroup/BuildBaseRect[19] 10")["ok"], true);
         EXPECT_EQ(game.Send("quit")["ok"], true);
         EXPECT_EQ(game.Wait(), 0);
     }

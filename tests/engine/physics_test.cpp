@@ -127,5 +127,43 @@ TEST_F(TriggerTest, PartnersHearTheExitOfADeactivatedOrDestroyedBody) {
     EXPECT_EQ(log, (std::vector<std::string>{"a+B", "b+A"}));
 }
 
+TEST_F(TriggerTest, ABodyFollowsWhatItsAncestorsDo) {
+    // Two boards side by side, a body in a cell of each: only their ancestors move.
+    auto board = [&](const char* name, float x) {
+        Node* b = root().CreateChild(name);
+        b->SetPosition({x, 0});
+        Node* cell = b->CreateChild("cell");
+        cell->SetSize({100, 100});
+        Node* body = cell->CreateChild(std::string(name) + "Body");
+        body->SetSize({100, 100});
+        body->AddComponent<TriggerBody>()->tag = name;
+        body->AddComponent<Listener>(&log);
+        return b;
+    };
+    Node* left = board("L", -200);
+    Node* right = board("R", 200);
+    Frames(1);
+    ASSERT_TRUE(log.empty());
+
+    left->SetPosition({110, 0});  // 90 apart: the 100-wide bodies overlap
+    Frames(1);
+    std::sort(log.begin(), log.end());
+    EXPECT_EQ(log, (std::vector<std::string>{"LBody+R", "RBody+L"}));
+
+    log.clear();
+    left->SetScale(0.5f);  // the body shrinks to 85..135; the other starts at 150
+    Frames(1);
+    std::sort(log.begin(), log.end());
+    EXPECT_EQ(log, (std::vector<std::string>{"LBody-R", "RBody-L"}));
+
+    log.clear();
+    Node* cell = left->Find("cell");
+    cell->SetParent(right);  // carried over to the right board, on top of the other body
+    cell->SetPosition({0, 0});
+    Frames(1);
+    std::sort(log.begin(), log.end());
+    EXPECT_EQ(log, (std::vector<std::string>{"LBody+R", "RBody+L"}));
+}
+
 }  // namespace
 }  // namespace engine

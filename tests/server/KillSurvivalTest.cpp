@@ -2,84 +2,26 @@
 // players buy and merge, and started again on the same database file. Every player's login still
 // works, and nothing the server acknowledged before the kill is missing afterwards.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <fstream>
-#include <regex>
-#include <sstream>
 #include <thread>
 
 #include "protocol/records/RecordText.h"
 #include "protocol/records/Records.h"
 #include "server/ServerSettings.h"
 #include "server/load/LoadRun.h"
+#include "server/support/ServerProcess.h"
 #include "support/cipher_vector.h"
-
-extern char** environ;
 
 namespace servertest {
 namespace {
 
 using namespace std::chrono_literals;
-
-// One brassmoor-server process, its standard error in a file.
-class ServerProcess {
-  public:
-    ServerProcess(const std::filesystem::path& dir, const std::string& listen) {
-        const std::string binary = std::string(BRASSMOOR_BINARY_DIR) + "/server/brassmoor-server";
-        log_ = dir / ("server-" + std::to_string(++count_) + ".log");
-        const std::string db = (dir / "server.db").string();
-        const std::string settings = (dir / "settings.json").string();
-        std::vector<std::string> args = {binary, "--listen",   listen,  "--db",
-                                         db,     "--settings", settings};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, 2, log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        ok_ = posix_spawn(&pid_, binary.c_str(), &files, nullptr, argv.data(), environ) == 0;
-        posix_spawn_file_actions_destroy(&files);
-    }
-    ~ServerProcess() { Kill(SIGKILL); }
-
-    // The port from the "listening on" line; 0 when it does not come up.
-    int WaitForPort() {
-        const std::regex listening("listening on [0-9.]+:([0-9]+)");
-        for (int i = 0; ok_ && i < 500; ++i) {
-            std::ifstream in(log_);
-            std::stringstream text;
-            text << in.rdbuf();
-            std::smatch m;
-            const std::string s = text.str();
-            if (std::regex_search(s, m, listening)) return std::stoi(m[1]);
-            std::this_thread::sleep_for(20ms);
-        }
-        return 0;
-    }
-
-    void Kill(int signal) {
-        if (pid_ <= 0) return;
-        ::kill(pid_, signal);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        pid_ = -1;
-    }
-
-  private:
-    static inline int count_ = 0;
-    std::filesystem::path log_;
-    pid_t pid_ = -1;
-    bool ok_ = false;
-};
 
 TEST(ServerKillSurvivalTest, NothingAcknowledgedIsLostWhenTheServerIsKilledMidLoad) {
     const std::string binary = std::string(BRASSMOOR_BINARY_DIR) + "/server/brassmoor-server";
@@ -91,7 +33,8 @@ TEST(ServerKillSurvivalTest, NothingAcknowledgedIsLostWhenTheServerIsKilledMidLo
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "settings.json")
         << R"({"cipher":"aes-256-gcm","cipher_key":")" << testsupport::kCipherTestKey
-        << R"(","server_rules":{"start":{"coins":1e12},"social":{"bots":4}}})";
+        << R"(","server_new_towns_per_minute":1000,)"
+        << R"("server_rules":{"start":{"coins":1e12},"social":{"bots":4}}})";
 
     auto first = std::make_unique<ServerProcess>(dir, "127.0.0.1:0");
     const int port = first->WaitForPort();

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "server/rules/Refusal.h"
 #include "server/support/TestServer.h"
 
@@ -82,6 +85,90 @@ TEST(ServerLoginTest, AGuestWhoSignsInKeepsTheirTown) {
     guest.SetToken(signedIn.data.token);
     const auto town = guest.Post<net::Config>(CmdEnum::GAME_INIT, net::ContinueBuildBoxForm{{}, 1});
     EXPECT_GT(town.data.map_info.build_info[0].build_id, 0) << "the building bought as a guest";
+}
+
+TEST(ServerLoginTest, ManyLoginsInOneSecondKeepTheNewestFive) {
+    // The clock stands still: every login is made in the same second, and the ones kept are
+    // still the ones made last, the one just handed out above all.
+    TestServer server;
+    for (const int logins : {6, 7, 9}) {
+        const std::string device = "quick-device-" + std::to_string(logins);
+        std::vector<std::string> tokens;
+        TestClient c(server);
+        for (int i = 0; i < logins; ++i) {
+            c.LoginAsGuest(device);
+            tokens.push_back(c.Token());
+        }
+        for (int i = 0; i < logins; ++i) {
+            TestClient use(server);
+            use.SetToken(tokens[static_cast<size_t>(i)]);
+            const int32_t expected = i >= logins - 5 ? 0 : Code(ErrorCode::TokenExpired);
+            EXPECT_EQ(use.Get<net::UserProfile>(CmdEnum::PROFILE).code, expected)
+                << "login " << i + 1 << " of " << logins;
+        }
+    }
+}
+
+TEST(ServerLoginTest, ALoginInUseLivesOnAndAnUnusedOneExpires) {
+    TestServer server([](server::ServerSettings& s) { s.tokenDays = 30; });
+    TestClient active(server), idle(server);
+    active.LoginAsGuest("active-device");
+    idle.LoginAsGuest("idle-device");
+    // Played every twenty days for a hundred days: never sent back to log in.
+    for (int i = 0; i < 5; ++i) {
+        server.Clock().Advance(20 * 86400);
+        ASSERT_EQ(active.Code(CmdEnum::BUILD_PRODUCT_COIN, net::BuildProductCoinForm{{}, 1}), 0)
+            << "day " << (i + 1) * 20;
+    }
+    EXPECT_EQ(idle.Get<net::UserProfile>(CmdEnum::PROFILE).code, Code(ErrorCode::TokenExpired));
+    // Left alone for longer than the term, the active one expires too.
+    server.Clock().Advance(30 * 86400 + 1);
+    EXPECT_EQ(active.Get<net::UserProfile>(CmdEnum::PROFILE).code, Code(ErrorCode::TokenExpired));
+}
+
+TEST(ServerLoginTest, ADeviceThatSignedInOpensOnlyAGuestTownOfItsOwn) {
+    for (const bool guestFirst : {false, true}) {
+        SCOPED_TRACE(guestFirst ? "a guest who signed in" : "a first sign-in on the device");
+        TestServer server;
+        TestClient player(server);
+        if (guestFirst) player.LoginAsGuest("fb-device");
+        const net::Login fb = FacebookLogin(player, "fb-owner", "owner-secret", "Owner");
+        ASSERT_EQ(fb.code, 0) << fb.error;
+
+        // The device id alone (no Facebook token) as a guest login.
+        TestClient thief(server);
+        thief.LoginAsGuest("fb-device");
+        EXPECT_NE(thief.UserId(), fb.data.user_id);
+        EXPECT_NE(thief.Get<net::UserProfile>(CmdEnum::PROFILE).data.profile.nick_name, "Owner");
+        TestClient again(server);
+        again.LoginAsGuest("fb-device");
+        EXPECT_EQ(again.UserId(), thief.UserId()) << "the device's guest town stays its own";
+
+        TestClient owner(server);
+        EXPECT_EQ(FacebookLogin(owner, "fb-owner", "owner-secret").data.user_id, fb.data.user_id);
+    }
+}
+
+TEST(ServerLoginTest, NewTownsFromOneAddressAreLimitedAMinute) {
+    TestServer server([](server::ServerSettings& s) { s.newTownsPerMinute = 3; });
+    server.Clock().Set(1'700'000'080);  // 20 s before a minute turns
+    std::vector<int32_t> codes;
+    for (int i = 0; i < 4; ++i) {
+        TestClient c(server);
+        net::LoginForm form;
+        form.device_id = "flood-" + std::to_string(i);
+        codes.push_back(c.Post<net::Login>(CmdEnum::GUEST_LOGIN, form).code);
+    }
+    EXPECT_EQ(codes, (std::vector<int32_t>{0, 0, 0, Code(ErrorCode::TooManyNewTowns)}));
+    TestClient fb(server);
+    EXPECT_EQ(FacebookLogin(fb, "fb-flood", "s").code, Code(ErrorCode::TooManyNewTowns));
+
+    TestClient known(server);
+    known.LoginAsGuest("flood-0");  // a town that exists opens at any rate
+    server.Clock().Advance(20);
+    TestClient later(server);
+    later.LoginAsGuest("flood-3");
+    EXPECT_NE(later.UserId(), 0) << "a new minute, new towns";
 }
 
 }  // namespace

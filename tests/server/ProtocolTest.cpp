@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "server/ServerSettings.h"
 #include "server/rules/Refusal.h"
 #include "server/support/TestServer.h"
 #include "support/cipher_vector.h"
@@ -111,13 +112,31 @@ TEST_F(ServerProtocolTest, MalformedBodiesAreRefusedWithTheirOwnCodes) {
     for (const net::BuildInfo& b : town.data.map_info.build_info) EXPECT_LE(b.build_id, 0);
 }
 
-TEST_F(ServerProtocolTest, BodiesOverTheLimitAreRefused) {
+TEST_F(ServerProtocolTest, BodiesOverTheLimitAreRefusedWithTheirCodeAndTheLargestFormFits) {
+    // Over the limit: the envelope with its code, whether the body is sent along or the client
+    // first waits to be told to go on.
     const std::string huge(200 * 1024, 'A');
-    const httplib::Result r = player.PostRaw(CmdEnum::BUY_BUILD, huge);
-    ASSERT_TRUE(r);
-    EXPECT_NE(r->status, 200);
-    net::Data envelope;
-    EXPECT_FALSE(r->status == 200 && net::ParseText(r->body, envelope) && envelope.code == 0);
+    EXPECT_EQ(CodeOf(player.PostRaw(CmdEnum::BUY_BUILD, huge)), Code(ErrorCode::TooLarge));
+    httplib::Client http("127.0.0.1", server.Port());
+    const httplib::Result waited =
+        http.Post(std::string(net::CmdPath(CmdEnum::BUY_BUILD)),
+                  httplib::Headers{{"Expect", "100-continue"}}, huge, "text/plain");
+    EXPECT_EQ(CodeOf(waited), Code(ErrorCode::TooLarge));
+
+    // The largest form the game sends (a Facebook sign-in with every field at its longest)
+    // fits, encrypted, in a quarter of the limit.
+    net::FBLoginForm form;
+    form.device_id = std::string(200, 'd');
+    form.facebook_id = std::string(200, 'f');
+    form.facebook_user_token = std::string(2048, 't');
+    form.nick_name = std::string(64, 'n');
+    form.avatar = std::string(1024, 'a');
+    const std::optional<std::string> body = server.Cipher().Encrypt(net::ToText(form));
+    ASSERT_TRUE(body);
+    EXPECT_LT(body->size(), server::ServerSettings{}.maxBodyBytes / 4);
+    TestClient signIn(server);
+    const net::Login login = signIn.Post<net::Login>(CmdEnum::FB_LOGIN, form);
+    EXPECT_EQ(login.code, 0) << login.error;
 }
 
 TEST_F(ServerProtocolTest, TokensAreCheckedAndBoundToTheirUser) {

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "server/ServerSettings.h"
 #include "server/rules/GameData.h"
 #include "server/rules/Refusal.h"
@@ -135,6 +139,56 @@ TEST_F(ServerSocialTest, EachTownCanBeBotheredOnlySoOftenADay) {
     EXPECT_EQ(Interact(a, b.UserId(), 0).status, 1);
     server.Clock().Advance(86400);
     EXPECT_EQ(Interact(a, b.UserId(), 0).status, 0);
+}
+
+TEST(ServerSocialFloodTest, ThrowAwayTownsCannotBuryATownInNotices) {
+    server::Tuning tuning = TestTuning();
+    tuning.social.young_visits_hourly = 4;
+    tuning.social.ping_notices = 3;
+    TestServer server(tuning);
+    TestClient victim(server), elder(server);
+    victim.LoginAsGuest("victim");
+    elder.LoginAsGuest("elder");
+    server.Edit(elder.UserId(), [](server::PlayerState& p) { p.created_at -= 2 * 86400; });
+
+    const auto interact = [](TestClient& who, int32_t other, int32_t type) {
+        net::SocialEventForm f;
+        f.other_id = other;
+        f.interact_type = type;
+        const auto r = who.Post<net::Trouble>(CmdEnum::SOCIAL_INTERACT, f);
+        EXPECT_EQ(r.code, 0) << r.error;
+        return r.data.status;
+    };
+    // New towns take turns to pollute and clean: four get through this hour, the fifth not.
+    std::vector<std::unique_ptr<TestClient>> young;
+    for (int i = 0; i < 6; ++i) {
+        young.push_back(std::make_unique<TestClient>(server));
+        young.back()->LoginAsGuest("throw-away-" + std::to_string(i));
+    }
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(interact(*young[i], victim.UserId(), i % 2), 0) << i;
+    EXPECT_EQ(interact(*young[4], victim.UserId(), 0), 1);
+    EXPECT_EQ(interact(elder, victim.UserId(), 0), 0) << "an older town is not held back";
+
+    // The five notices come three to a ping, oldest first, each once.
+    std::vector<std::pair<int32_t, int32_t>> heard;  // (type, who)
+    std::vector<size_t> perPing;
+    for (int ping = 0; ping < 3; ++ping) {
+        const auto list =
+            victim.Post<net::Heart>(CmdEnum::BUILD_PRODUCT_COIN, net::BuildProductCoinForm{})
+                .data.interact_list;
+        perPing.push_back(list.size());
+        for (const auto& e : list) heard.emplace_back(e.interact_type, e.interact_user_id);
+    }
+    EXPECT_EQ(perPing, (std::vector<size_t>{3, 2, 0}));
+    const std::vector<std::pair<int32_t, int32_t>> expected = {{0, young[0]->UserId()},
+                                                               {1, young[1]->UserId()},
+                                                               {0, young[2]->UserId()},
+                                                               {1, young[3]->UserId()},
+                                                               {0, elder.UserId()}};
+    EXPECT_EQ(heard, expected);
+
+    server.Clock().Advance(3600);
+    EXPECT_EQ(interact(*young[5], victim.UserId(), 1), 0) << "a new hour";
 }
 
 TEST_F(ServerSocialTest, TheListShowsRelatedMayorsFirstThenOthersAndTheShareRewardOnceADay) {

@@ -169,10 +169,11 @@ TEST_F(ServerStorageTest, SessionsExpireAndOnlyTheNewestAreKept) {
     storage.Transact([&](Session& db) {
         PlayerState a;
         db.InsertPlayer(a);
-        for (int i = 0; i < 7; ++i) db.AddSession("token-" + std::to_string(i), a.id, 2000 + i);
+        int64_t last = 0;
+        for (int i = 0; i < 7; ++i) last = db.AddSession("token-" + std::to_string(i), a.id, 2000);
         EXPECT_EQ(db.FindSession("token-0", 1999), a.id);
         EXPECT_FALSE(db.FindSession("token-0", 2000)) << "expired";
-        db.PruneSessions(a.id, 1500, 3);
+        db.PruneSessions(a.id, 1500, 3, last);
         for (int i = 0; i < 4; ++i)
             EXPECT_FALSE(db.FindSession("token-" + std::to_string(i), 1500));
         for (int i = 4; i < 7; ++i)

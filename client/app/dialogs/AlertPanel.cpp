@@ -10,30 +10,32 @@ namespace client {
 
 namespace {
 
-void SetText(engine::Node* node, const std::string& text) {
+void SetText(const engine::NodeRef& ref, const std::string& text) {
+    engine::Node* node = ref.Get();
     if (node == nullptr) return;
     if (auto* t = node->GetComponentInChildren<engine::Text>()) t->text = text;
 }
 
-void SetActive(engine::Node* node, bool on) {
-    if (node != nullptr) node->SetActive(on);
+void SetActive(const engine::NodeRef& ref, bool on) {
+    if (engine::Node* node = ref.Get()) node->SetActive(on);
 }
 
 }  // namespace
 
 void AlertPanel::OnAwake() {
     isDialog = true;
-    msgText_ = GetNode()->Find("baseUI/msgText");
-    titleText_ = GetNode()->Find("baseUI/titleText");
-    noBtn_ = GetNode()->Find("baseUI/noBtn");
-    okBtn_ = GetNode()->Find("baseUI/okBtn");
-    closeBtn_ = GetNode()->Find("baseUI/closeBtn");
-    adBtn_ = GetNode()->Find("baseUI/adBtn");
-    waitCloseBtn_ = GetNode()->Find("baseUI/waitCloseBtn");
-    wornImg_ = GetNode()->Find("baseUI/wornImg");
+    msgText_ = engine::NodeRef(GetNode()->Find("baseUI/msgText"));
+    titleText_ = engine::NodeRef(GetNode()->Find("baseUI/titleText"));
+    noBtn_ = engine::NodeRef(GetNode()->Find("baseUI/noBtn"));
+    okBtn_ = engine::NodeRef(GetNode()->Find("baseUI/okBtn"));
+    closeBtn_ = engine::NodeRef(GetNode()->Find("baseUI/closeBtn"));
+    adBtn_ = engine::NodeRef(GetNode()->Find("baseUI/adBtn"));
+    waitCloseBtn_ = engine::NodeRef(GetNode()->Find("baseUI/waitCloseBtn"));
+    wornImg_ = engine::NodeRef(GetNode()->Find("baseUI/wornImg"));
 }
 
-void AlertPanel::Bind(engine::Node* button, void (AlertPanel::*action)(), uintptr_t id) {
+void AlertPanel::Bind(const engine::NodeRef& ref, void (AlertPanel::*action)(), uintptr_t id) {
+    engine::Node* button = ref.Get();
     if (button == nullptr) return;
     if (auto* b = button->GetComponent<engine::Button>())
         b->onClick.AddUnique({this, id}, [this, action] { (this->*action)(); });
@@ -41,9 +43,9 @@ void AlertPanel::Bind(engine::Node* button, void (AlertPanel::*action)(), uintpt
 
 void AlertPanel::PlaceOk(bool besideNo) {
     const engine::Vec2 at = besideNo ? kOkBesideNo : kOkAlone;
-    if (okBtn_ != nullptr) okBtn_->SetPosition(at);
+    if (engine::Node* ok = okBtn_.Get()) ok->SetPosition(at);
     // The video button takes the OK button's place.
-    if (adBtn_ != nullptr) adBtn_->SetPosition(at);
+    if (engine::Node* ad = adBtn_.Get()) ad->SetPosition(at);
 }
 
 void AlertPanel::OnShow() {
@@ -97,7 +99,8 @@ void AlertPanel::OnShow() {
 }
 
 void AlertPanel::OnHide() {
-    for (engine::Node* button : {noBtn_, closeBtn_, okBtn_, adBtn_, waitCloseBtn_}) {
+    for (const engine::NodeRef* ref : {&noBtn_, &closeBtn_, &okBtn_, &adBtn_, &waitCloseBtn_}) {
+        engine::Node* button = ref->Get();
         if (button == nullptr) continue;
         if (auto* b = button->GetComponent<engine::Button>()) b->onClick.RemoveOwner(this);
     }

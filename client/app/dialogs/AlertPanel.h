@@ -4,10 +4,7 @@
 
 #include "client/app/modules/AppModule.h"
 #include "engine/core/Math.h"
-
-namespace engine {
-class Node;
-}
+#include "engine/core/Node.h"
 
 namespace client {
 
@@ -26,17 +23,17 @@ class AlertPanel : public AppModule {
   private:
     void OnOK();
     void OnNo();
-    void Bind(engine::Node* button, void (AlertPanel::*action)(), uintptr_t id);
+    void Bind(const engine::NodeRef& button, void (AlertPanel::*action)(), uintptr_t id);
     void PlaceOk(bool besideNo);
 
-    engine::Node* msgText_ = nullptr;
-    engine::Node* titleText_ = nullptr;
-    engine::Node* noBtn_ = nullptr;
-    engine::Node* okBtn_ = nullptr;
-    engine::Node* closeBtn_ = nullptr;
-    engine::Node* adBtn_ = nullptr;
-    engine::Node* waitCloseBtn_ = nullptr;
-    engine::Node* wornImg_ = nullptr;
+    engine::NodeRef msgText_;
+    engine::NodeRef titleText_;
+    engine::NodeRef noBtn_;
+    engine::NodeRef okBtn_;
+    engine::NodeRef closeBtn_;
+    engine::NodeRef adBtn_;
+    engine::NodeRef waitCloseBtn_;
+    engine::NodeRef wornImg_;
     std::function<void()> onClose_;
     std::function<void()> onOK_;
 };

@@ -7,25 +7,25 @@
 namespace client {
 
 void LoadingPanel::OnAwake() {
-    spinner_ = GetNode()->Find("LoadingAni/spinner");
-    adText_ = GetNode()->Find("LoadingAni/Text");
+    spinner_ = engine::NodeRef(GetNode()->Find("LoadingAni/spinner"));
+    adText_ = engine::NodeRef(GetNode()->Find("LoadingAni/Text"));
 }
 
 void LoadingPanel::OnShow() {
-    if (spinner_ != nullptr) {
+    if (engine::Node* spinner = spinner_.Get()) {
         if (engine::App* app = engine::App::Current()) {
             spin_.Kill();
-            spinner_->SetRotation(0);
+            spinner->SetRotation(0);
             // Clockwise turns, on real time so that a paused game still shows it is busy.
             spin_ = app->Tweens()
-                        .Rotate(*spinner_, -360, kTurnSeconds)
+                        .Rotate(*spinner, -360, kTurnSeconds)
                         .SetEase(engine::Ease::Linear)
                         .SetLoops(-1)
                         .SetIgnoreTimeScale();
         }
     }
     SetSiblingIndex(kTopIndex);
-    if (adText_ != nullptr) adText_->SetActive(data.Is<bool>());
+    if (engine::Node* text = adText_.Get()) text->SetActive(data.Is<bool>());
 }
 
 void LoadingPanel::OnHide() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/app/modules/AppModule.h"
+#include "engine/core/Node.h"
 #include "engine/tween/Tween.h"
 
 namespace client {
@@ -19,8 +20,8 @@ class LoadingPanel : public AppModule {
     void OnHide() override;
 
   private:
-    engine::Node* spinner_ = nullptr;
-    engine::Node* adText_ = nullptr;
+    engine::NodeRef spinner_;
+    engine::NodeRef adText_;
     engine::Tween spin_;
 };
 

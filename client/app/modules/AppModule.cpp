@@ -23,7 +23,7 @@ AppModule::~AppModule() {
 
 void AppModule::Create(ModuleType type) {
     moduleType_ = type;
-    baseUI = GetNode()->Find("baseUI");
+    baseUI = engine::NodeRef(GetNode()->Find("baseUI"));
     OnAwake();
     GetNode()->SetActive(false);
 }
@@ -73,15 +73,15 @@ void AppModule::ShowPanel() {
     SetSiblingIndex(siblingIndex);
     node->SetActive(true);
     isHide = false;
-    if (isDialog && baseUI != nullptr) {
+    if (engine::Node* base = baseUI.Get(); isDialog && base != nullptr) {
         // Stops a closing shrink that is still running, so it can neither finish at size 0 nor
         // hide the panel that is opening again.
         StopScaleAnimation();
-        baseUI->SetScale(kOpenFrom);
+        base->SetScale(kOpenFrom);
         if (engine::App* app = engine::App::Current())
-            app->Tweens().Scale(*baseUI, 1.0f, kOpenSeconds).SetEase(engine::Ease::OutElastic);
+            app->Tweens().Scale(*base, 1.0f, kOpenSeconds).SetEase(engine::Ease::OutElastic);
         else
-            baseUI->SetScale(1.0f);
+            base->SetScale(1.0f);
     }
     OnShow();
     ModuleManager::Instance().DispatchEvent(EventType::SHOW, moduleType_);
@@ -90,13 +90,14 @@ void AppModule::ShowPanel() {
 void AppModule::Hide() {
     RemoveEventListener();
     engine::App* app = engine::App::Current();
-    if (isDialog && baseUI != nullptr && app != nullptr) {
+    if (engine::Node* base = baseUI.Get(); isDialog && base != nullptr && app != nullptr) {
         StopScaleAnimation();
-        engine::Node* node = GetNode();
         app->Tweens()
-            .Scale(*baseUI, 0.0f, kCloseSeconds)
+            .Scale(*base, 0.0f, kCloseSeconds)
             .SetEase(engine::Ease::Linear)
-            .OnComplete([node] { node->SetActive(false); });
+            .OnComplete([panel = GetNode()->Ref()] {
+                if (engine::Node* node = panel.Get()) node->SetActive(false);
+            });
     } else {
         GetNode()->SetActive(false);
     }
@@ -106,8 +107,9 @@ void AppModule::Hide() {
 }
 
 void AppModule::StopScaleAnimation() {
-    if (engine::App* app = engine::App::Current())
-        app->Tweens().KillTweensOf(*baseUI, engine::TweenProperty::Scale);
+    engine::App* app = engine::App::Current();
+    if (engine::Node* base = baseUI.Get(); base != nullptr && app != nullptr)
+        app->Tweens().KillTweensOf(*base, engine::TweenProperty::Scale);
 }
 
 void AppModule::Destroy() {

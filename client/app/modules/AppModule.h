@@ -6,11 +6,8 @@
 #include "client/app/modules/IAppModule.h"
 #include "client/app/modules/ModuleType.h"
 #include "engine/core/Component.h"
+#include "engine/core/Node.h"
 #include "protocol/records/CmdEnum.h"
-
-namespace engine {
-class Node;
-}
 
 namespace client {
 
@@ -42,7 +39,7 @@ class AppModule : public engine::Behaviour, public IAppModule {
     bool IsHide() const { return isHide; }
     bool IsDialog() const { return isDialog; }
     const Payload& Data() const { return data; }
-    engine::Node* BaseUI() const { return baseUI; }
+    engine::Node* BaseUI() const { return baseUI.Get(); }
 
   protected:
     virtual void OnAwake() {}
@@ -60,7 +57,7 @@ class AppModule : public engine::Behaviour, public IAppModule {
     // has succeeded).
     void ShowPanel();
 
-    engine::Node* baseUI = nullptr;
+    engine::NodeRef baseUI;  // the panel's "baseUI" child, when it has one
     Payload data;
     bool isDialog = false;
     bool isHide = true;

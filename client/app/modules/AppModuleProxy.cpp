@@ -31,27 +31,36 @@ bool AppModuleProxy::Create() {
     AppModule* panel = node->GetComponent<AppModule>();
     if (panel == nullptr) panel = static_cast<AppModule*>(node->AttachComponent(classType_()));
     engine::Node* placed = main->UILayer()->AddChild(std::move(node));
-    appModule_ = panel;
+    node_ = placed->Ref();
     panel->Create(moduleType_);
     placed->SetSiblingIndex(siblingIndex_);
     panel->SetSiblingIndex(siblingIndex_);
     return true;
 }
 
+AppModule* AppModuleProxy::GetAppModule() const {
+    engine::Node* node = node_.Get();
+    if (node == nullptr || node->IsDestroyed()) return nullptr;
+    return node->GetComponent<AppModule>();
+}
+
 void AppModuleProxy::Show(Payload obj, bool isRequestServer) {
-    if (appModule_ == nullptr && !Create()) return;
-    appModule_->SetSiblingIndex(siblingIndex_);
-    appModule_->Show(std::move(obj), isRequestServer);
+    AppModule* panel = GetAppModule();
+    if (panel == nullptr) {
+        if (!Create()) return;
+        panel = GetAppModule();
+    }
+    panel->SetSiblingIndex(siblingIndex_);
+    panel->Show(std::move(obj), isRequestServer);
 }
 
 void AppModuleProxy::Hide() {
-    if (appModule_ != nullptr) appModule_->Hide();
+    if (AppModule* panel = GetAppModule()) panel->Hide();
 }
 
 void AppModuleProxy::Destroy() {
-    if (appModule_ == nullptr) return;
-    appModule_->Destroy();
-    appModule_ = nullptr;
+    if (AppModule* panel = GetAppModule()) panel->Destroy();
+    node_.Reset();
 }
 
 void AppModuleProxy::SetSiblingIndex(int32_t value) {

@@ -6,10 +6,7 @@
 
 #include "client/app/modules/IAppModule.h"
 #include "client/app/modules/ModuleType.h"
-
-namespace engine {
-class Node;
-}
+#include "engine/core/Node.h"
 
 namespace client {
 
@@ -34,8 +31,9 @@ class AppModuleProxy : public IAppModule {
     void SetClassType(PanelFactory classType) { classType_ = classType; }
     const std::string& Path() const { return path_; }
     int32_t SiblingIndex() const { return siblingIndex_; }
-    // The panel, or nullptr while it has not been created.
-    AppModule* GetAppModule() const { return appModule_; }
+    // The panel, or nullptr while it has not been created — or once its node has been destroyed,
+    // by the handle or by anything else (the next Show makes it again).
+    AppModule* GetAppModule() const;
 
   private:
     // Copies the template under the panel root and attaches the panel class; false when the
@@ -46,7 +44,7 @@ class AppModuleProxy : public IAppModule {
     PanelFactory classType_;
     std::string path_;
     int32_t siblingIndex_ = 0;
-    AppModule* appModule_ = nullptr;  // owned by its node, which the panel root owns
+    engine::NodeRef node_;  // the panel's node, owned by the panel root
 };
 
 }  // namespace client

@@ -6,15 +6,15 @@
 namespace client {
 
 void CommonAppModule::OnAwake() {
-    male = GetNode()->Find("baseUI/male");
-    female = GetNode()->Find("baseUI/female");
+    male = engine::NodeRef(GetNode()->Find("baseUI/male"));
+    female = engine::NodeRef(GetNode()->Find("baseUI/female"));
 }
 
 void CommonAppModule::OnShow() {
     const Main* main = Main::Instance();
     const bool isMale = main == nullptr || !main->Services().isMale || main->Services().isMale();
-    if (male != nullptr) male->SetActive(isMale);
-    if (female != nullptr) female->SetActive(!isMale);
+    if (engine::Node* m = male.Get()) m->SetActive(isMale);
+    if (engine::Node* f = female.Get()) f->SetActive(!isMale);
 }
 
 }  // namespace client

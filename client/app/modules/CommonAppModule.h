@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/app/modules/AppModule.h"
+#include "engine/core/Node.h"
 
 namespace client {
 
@@ -11,8 +12,8 @@ class CommonAppModule : public AppModule {
     void OnAwake() override;
     void OnShow() override;
 
-    engine::Node* male = nullptr;
-    engine::Node* female = nullptr;
+    engine::NodeRef male;
+    engine::NodeRef female;
 };
 
 }  // namespace client

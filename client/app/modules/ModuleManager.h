@@ -33,6 +33,8 @@ class ModuleManager : public EventDispatcher {
     // One of the full screens that cover the town is visible: slots, messages, the challenge.
     bool isShowAllScenePanel() const;
 
+    // Whether `type` has a panel class (registered), created or not.
+    [[nodiscard]] bool HasPanel(ModuleType type) const { return launchClassDic_.contains(type); }
     // The panel of `type`, or nullptr while it has not been created.
     AppModule* GetModule(ModuleType type) const;
 

@@ -16,6 +16,7 @@
 #include "client/platform/HostCallUtil.h"
 #include "client/prefs/PrefsManager.h"
 #include "engine/app/App.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/time/GameClock.h"
 #include "engine/ui/Button.h"
@@ -39,9 +40,10 @@ void Report(EventName name) {
                                          WayType::None);
 }
 
+// The component of that kind on a node the panel holds, while the node exists.
 template <typename T>
-T* ComponentAt(engine::Node* root, std::string_view path) {
-    engine::Node* node = root->Find(path);
+T* ComponentOf(const engine::NodeRef& ref) {
+    engine::Node* node = ref.Get();
     return node != nullptr ? node->GetComponent<T>() : nullptr;
 }
 
@@ -53,12 +55,12 @@ void LoginPanel::SetEnterGame(std::function<void()> enterGame) {
 
 void LoginPanel::OnAwake() {
     engine::Node* root = GetNode();
-    login_ = root->Find("login");
-    fbLoginBtn_ = root->Find("login/fbLoginBtn");
-    guestLoginBtn_ = root->Find("login/guestLoginBtn");
-    loading_ = root->Find("loading");
-    processImg_ = ComponentAt<engine::Image>(root, "loading/processImg");
-    processText_ = ComponentAt<engine::Text>(root, "loading/processText");
+    login_ = engine::NodeRef(root->Find("login"));
+    fbLoginBtn_ = engine::NodeRef(root->Find("login/fbLoginBtn"));
+    guestLoginBtn_ = engine::NodeRef(root->Find("login/guestLoginBtn"));
+    loading_ = engine::NodeRef(root->Find("loading"));
+    processImg_ = engine::NodeRef(root->Find("loading/processImg"));
+    processText_ = engine::NodeRef(root->Find("loading/processText"));
 
     const PrefsManager& prefs = PrefsManager::Instance();
     isShowLogin = prefs.UserId() == 0 || prefs.Token().empty();
@@ -67,15 +69,14 @@ void LoginPanel::OnAwake() {
 }
 
 void LoginPanel::ShowState() {
-    if (login_ != nullptr) login_->SetActive(isShowLogin);
-    if (loading_ != nullptr) loading_->SetActive(!isShowLogin);
+    if (engine::Node* login = login_.Get()) login->SetActive(isShowLogin);
+    if (engine::Node* loading = loading_.Get()) loading->SetActive(!isShowLogin);
 }
 
 void LoginPanel::OnShow() {
-    if (auto* b = fbLoginBtn_ != nullptr ? fbLoginBtn_->GetComponent<engine::Button>() : nullptr)
+    if (auto* b = ComponentOf<engine::Button>(fbLoginBtn_))
         b->onClick.AddUnique({this, kFacebookButton}, [this] { OnFbLoginClick(); });
-    if (auto* b =
-            guestLoginBtn_ != nullptr ? guestLoginBtn_->GetComponent<engine::Button>() : nullptr)
+    if (auto* b = ComponentOf<engine::Button>(guestLoginBtn_))
         b->onClick.AddUnique({this, kGuestButton}, [this] { OnGuestLoginClick(); });
 
     HttpManager& http = HttpManager::Instance();
@@ -100,10 +101,9 @@ void LoginPanel::OnShow() {
 }
 
 void LoginPanel::OnHide() {
-    if (auto* b = fbLoginBtn_ != nullptr ? fbLoginBtn_->GetComponent<engine::Button>() : nullptr)
+    if (auto* b = ComponentOf<engine::Button>(fbLoginBtn_))
         b->onClick.Remove({this, kFacebookButton});
-    if (auto* b =
-            guestLoginBtn_ != nullptr ? guestLoginBtn_->GetComponent<engine::Button>() : nullptr)
+    if (auto* b = ComponentOf<engine::Button>(guestLoginBtn_))
         b->onClick.Remove({this, kGuestButton});
     StopListening();
 }
@@ -130,7 +130,8 @@ void LoginPanel::StopListening() {
 }
 
 void LoginPanel::OnUpdate() {
-    if (loading_ == nullptr || !loading_->ActiveSelf() || process >= 100) return;
+    const engine::Node* loading = loading_.Get();
+    if (loading == nullptr || !loading->ActiveSelf() || process >= 100) return;
     engine::App* app = engine::App::Current();
     if (app == nullptr) return;
     deltaTime += app->Clock().DeltaTime();
@@ -139,8 +140,9 @@ void LoginPanel::OnUpdate() {
 }
 
 void LoginPanel::RenderProcess() {
-    if (processImg_ != nullptr) processImg_->fillAmount = process / 100;
-    if (processText_ != nullptr) processText_->text = fmt::format("{:.1f}%", process);
+    if (auto* img = ComponentOf<engine::Image>(processImg_)) img->fillAmount = process / 100;
+    if (auto* text = ComponentOf<engine::Text>(processText_))
+        text->text = fmt::format("{:.1f}%", process);
 }
 
 void LoginPanel::OnGuestLoginClick() {
@@ -191,8 +193,14 @@ void LoginPanel::ShowSplashOrEnter() {
     if (user.profile.guide == 0) {
         // A player who never played: no advertisement; the picture story enters the game. Without
         // any configuration the default of one hour starts the clock of the first advertisement.
-        ModuleManager::Instance().Hide(ModuleType::LoginPanel);
         prefs.SetFirstEnterGameTime(now + showHourSeconds);
+        if (!ModuleManager::Instance().HasPanel(ModuleType::NewbieCartoonPanel)) {
+            // A build without the picture story still lets a new mayor into the town.
+            engine::Log::Warn("LoginPanel: no picture story; entering the town");
+            EnterGame();
+            return;
+        }
+        ModuleManager::Instance().Hide(ModuleType::LoginPanel);
         ModuleManager::Instance().Show(ModuleType::NewbieCartoonPanel, {}, false);
         return;
     }

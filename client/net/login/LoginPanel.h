@@ -4,12 +4,7 @@
 #include <functional>
 
 #include "client/app/modules/AppModule.h"
-
-namespace engine {
-class Image;
-class Node;
-class Text;
-}  // namespace engine
+#include "engine/core/Node.h"
 
 namespace client {
 
@@ -51,12 +46,12 @@ class LoginPanel : public AppModule {
     void EnterGame();
     void RenderProcess();
 
-    engine::Node* login_ = nullptr;
-    engine::Node* fbLoginBtn_ = nullptr;
-    engine::Node* guestLoginBtn_ = nullptr;
-    engine::Node* loading_ = nullptr;
-    engine::Image* processImg_ = nullptr;
-    engine::Text* processText_ = nullptr;
+    engine::NodeRef login_;
+    engine::NodeRef fbLoginBtn_;
+    engine::NodeRef guestLoginBtn_;
+    engine::NodeRef loading_;
+    engine::NodeRef processImg_;   // carries the bar's Image
+    engine::NodeRef processText_;  // carries the percentage's Text
 
     bool isShowLogin = true;
     float process = 0;

@@ -10,6 +10,7 @@
 #include "client/app/util/CommonUtil.h"
 #include "client/app/util/FormatUtils.h"
 #include "client/app/util/SplitUtil.h"
+#include "engine/core/Node.h"
 #include "engine/time/DeviceClock.h"
 
 namespace client {
@@ -134,6 +135,19 @@ TEST(ObjectPoolTest, ReturnCodesAndOldestFirst) {
     EXPECT_EQ(pool.FreeObject(&objects[0]), 1);
     for (int i = 1; i < 60; ++i) pool.GetObject();
     EXPECT_EQ(pool.GetObject(), &objects[0]);
+    EXPECT_EQ(pool.GetObject(), nullptr);
+}
+
+TEST(ObjectPoolTest, ANodeFreedBehindThePoolsBackIsNeverHandedOut) {
+    engine::Node parent("pool");
+    ObjectPool<engine::Node> pool(3);
+    engine::Node* a = parent.CreateChild("a");
+    engine::Node* b = parent.CreateChild("b");
+    ASSERT_EQ(pool.FreeObject(a), 1);
+    ASSERT_EQ(pool.FreeObject(b), 1);
+    a->Detach().reset();  // freed by the scene, not through the pool
+    EXPECT_EQ(pool.Count(), 1u);
+    EXPECT_EQ(pool.GetObject(), b);
     EXPECT_EQ(pool.GetObject(), nullptr);
 }
 

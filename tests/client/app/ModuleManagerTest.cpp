@@ -224,6 +224,31 @@ TEST_F(ModuleManagerTest, AWaitingPanelDestroyedStopsListeningForItsCommand) {
     Answer(net::CmdEnum::RANK_LIST, true);  // must not reach the freed panel
 }
 
+TEST_F(ModuleManagerTest, APanelDestroyedBehindTheManagersBackIsMadeAgainOnItsNextShow) {
+    // Once in the frame it is destroyed (still in memory, hidden) and once after it is freed.
+    for (const bool freedFirst : {false, true}) {
+        SCOPED_TRACE(freedFirst ? "freed" : "destroyed this frame");
+        journal.clear();
+        Modules().Show(ModuleType::MainPanel);
+        PanelNode(ModuleType::MainPanel)->Destroy();  // the scene's doing, not the handle's
+        if (freedFirst) Frame();
+        EXPECT_EQ(Modules().GetModule(ModuleType::MainPanel), nullptr);
+        EXPECT_FALSE(Modules().ModuleIsShow(ModuleType::MainPanel));
+        Modules().Hide(ModuleType::MainPanel);  // nothing to hide
+
+        Modules().Show(ModuleType::MainPanel, 7);
+        ASSERT_TRUE(Modules().ModuleIsShow(ModuleType::MainPanel));
+        EXPECT_EQ(*Modules().GetModule(ModuleType::MainPanel)->Data().As<int>(), 7);
+        EXPECT_TRUE(PanelNode(ModuleType::MainPanel)->ActiveInHierarchy());
+        EXPECT_EQ(journal, (std::vector<std::string>{"MainPanel:awake", "MainPanel:show",
+                                                     "MainPanel:awake", "MainPanel:show"}));
+        Frame();
+        EXPECT_EQ(DrawOrder(), (std::vector<std::string>{"MainPanel"}));
+        PanelNode(ModuleType::MainPanel)->Destroy();
+        Frame();
+    }
+}
+
 TEST_F(ModuleManagerTest, FullScreensThatCoverTheTown) {
     Modules().Show(ModuleType::MainPanel);
     EXPECT_FALSE(Modules().isShowAllScenePanel());

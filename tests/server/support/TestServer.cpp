@@ -8,8 +8,6 @@
 #include "server/storage/SqliteStorage.h"
 #include "support/cipher_vector.h"
 
-#include "server/ServerSettings.h"
-
 namespace servertest {
 
 namespace {
@@ -43,11 +41,12 @@ server::Tuning TestTuning() {
     return t;
 }
 
-TestServer::TestServer(server::Tuning tuning, std::string cipherMode)
+TestServer::TestServer(server::Tuning tuning, std::string cipherMode, SettingsChange change)
     : dir_(FreshDir()),
       db_(dir_ / "server.db"),
       tuning_(std::move(tuning)),
       cipherMode_(std::move(cipherMode)),
+      change_(std::move(change)),
       cipher_(host::Cipher::PassThrough()) {
     if (cipherMode_ != "none") {
         cipher_ = *host::Cipher::Aes256Gcm(testsupport::kCipherTestKey);
@@ -71,6 +70,7 @@ void TestServer::Open() {
     config.clock = &clock_;
     config.seed = 7;
     config.quiet = true;
+    if (change_) change_(config.settings);
     std::string error;
     server_ = server::Server::Create(std::move(config), &error);
     ASSERT_TRUE(server_) << error;

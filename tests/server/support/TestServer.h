@@ -17,6 +17,7 @@
 #include "protocol/records/Records.h"
 #include "server/Clock.h"
 #include "server/Server.h"
+#include "server/ServerSettings.h"
 #include "server/model/PlayerState.h"
 #include "server/rules/GameData.h"
 #include "server/rules/Refusal.h"
@@ -37,8 +38,12 @@ constexpr int32_t Code(server::ErrorCode c) {
 
 class TestServer {
   public:
+    // Changes to the server's settings (limits, time-outs) a test makes before it starts.
+    using SettingsChange = std::function<void(server::ServerSettings&)>;
+
     explicit TestServer(server::Tuning tuning = TestTuning(),
-                        std::string cipherMode = "aes-256-gcm");
+                        std::string cipherMode = "aes-256-gcm", SettingsChange change = {});
+    explicit TestServer(SettingsChange change) : TestServer(TestTuning(), "aes-256-gcm", change) {}
     ~TestServer();
 
     int Port() const { return server_->Port(); }
@@ -48,6 +53,8 @@ class TestServer {
 
     // Stops and starts a new server on the same file (a restart of the process, short of a kill).
     void Restart();
+    // Stops the server as a SIGTERM does (returns once it has stopped).
+    void Stop() { server_->Stop(); }
 
     // Changes a player directly in the database, as set-up for a test.
     void Edit(int32_t userId, const std::function<void(server::PlayerState&)>& change);
@@ -60,6 +67,7 @@ class TestServer {
     std::filesystem::path db_;
     server::Tuning tuning_;
     std::string cipherMode_;
+    SettingsChange change_;
     server::ManualClock clock_;
     host::Cipher cipher_;
     std::unique_ptr<server::Server> server_;
@@ -74,6 +82,8 @@ class TestClient {
 
     int32_t UserId() const { return userId_; }
     const std::string& Token() const { return token_; }
+    // How long a request may wait for its answer (10 s unless a test wants to know sooner).
+    void SetReadTimeout(int seconds) { http_.set_read_timeout(seconds); }
     void SetToken(std::string token) { token_ = std::move(token); }
 
     // The raw exchange: an already encrypted (or deliberately broken) body.
