@@ -1,5 +1,7 @@
 #include "client/town/BuildProduction.h"
 
+#include <fmt/format.h>
+
 #include "client/app/core/Timers.h"
 #include "client/app/events/BaseEvent.h"
 #include "client/app/events/GamesManager.h"
@@ -90,12 +92,16 @@ void BuildProduction::Produce() {
             BuildProductCoinComponentFactory::Instance().GetObject(*GetNode());
     }
     const int32_t percent = town.GetLandAddPercentByLandID(build->LandID());
-    const float bonus = static_cast<float>(percent) / 100.0f + 1.0f;
-    const double amount = cfg.produce_coin_amount * static_cast<double>(bonus) *
-                          static_cast<double>(cfg.add_amount_cd) / 1000.0;
-    std::string text = "+";
-    text += FormatUtils::FormatNumber(amount);
-    BuildProductTextGroupFactory::Instance().GetObject(*GetNode(), text, percent);
+    // The text is made again only when the building or its bonus changed.
+    if (textBuildID != build->BuildID() || textPercent != percent) {
+        const float bonus = static_cast<float>(percent) / 100.0f + 1.0f;
+        const double amount = cfg.produce_coin_amount * static_cast<double>(bonus) *
+                              static_cast<double>(cfg.add_amount_cd) / 1000.0;
+        amountText = fmt::format("+{}", FormatUtils::FormatNumber(amount));
+        textBuildID = build->BuildID();
+        textPercent = percent;
+    }
+    BuildProductTextGroupFactory::Instance().GetObject(*GetNode(), amountText, percent);
 }
 
 void BuildProduction::Update(float dt) {

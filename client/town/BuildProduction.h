@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/core/Component.h"
 
@@ -51,6 +52,9 @@ class BuildProduction : public engine::Behaviour {
     // The routine: -1 idle, else seconds since it started.
     float routineTime = -1;
     bool produced = false;
+    std::string amountText;
+    int32_t textBuildID = 0;
+    int32_t textPercent = -1;
     bool listening_ = false;
 };
 
