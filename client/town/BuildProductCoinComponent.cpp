@@ -70,7 +70,8 @@ BuildProductCoinComponent* BuildProductCoinComponentFactory::GetObject(engine::N
         if (!coin->GetNode()->IsDestroyed()) break;
     }
     if (coin == nullptr) {
-        std::unique_ptr<engine::Node> made = ResourceManager::Instantiate("UI/BuildProductCoinComponent");
+        std::unique_ptr<engine::Node> made =
+            ResourceManager::Instantiate("UI/BuildProductCoinComponent");
         if (made == nullptr) {
             engine::Log::Error("BuildProductCoinComponent: the coin template cannot be made");
             return nullptr;

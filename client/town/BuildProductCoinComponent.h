@@ -59,7 +59,8 @@ class BuildProductCoinComponent : public engine::Behaviour {
 
 // The pool of thrown coins: at most `kMaxFree` spare coins wait, inactive, under the building that
 // threw them last. A coin destroyed with its building leaves the pool.
-class BuildProductCoinComponentFactory : public SingletonInstance<BuildProductCoinComponentFactory> {
+class BuildProductCoinComponentFactory
+    : public SingletonInstance<BuildProductCoinComponentFactory> {
   public:
     static constexpr int32_t kMaxFree = 60;
 

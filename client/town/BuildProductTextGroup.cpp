@@ -30,8 +30,7 @@ void BuildProductTextGroup::FindWidgets() {
         engine::Log::Error("BuildProductTextGroup: the text template misses a widget");
 }
 
-void BuildProductTextGroup::Activate(engine::Node& parent, std::string_view text,
-                                     int32_t percent) {
+void BuildProductTextGroup::Activate(engine::Node& parent, std::string_view text, int32_t percent) {
     FindWidgets();
     engine::Node* node = GetNode();
     if (node->Parent() != &parent) node->SetParent(&parent);
@@ -96,7 +95,8 @@ BuildProductTextGroup* BuildProductTextGroupFactory::GetObject(engine::Node& par
         if (!group->GetNode()->IsDestroyed()) break;
     }
     if (group == nullptr) {
-        std::unique_ptr<engine::Node> made = ResourceManager::Instantiate("UI/BuildProductTextGroup");
+        std::unique_ptr<engine::Node> made =
+            ResourceManager::Instantiate("UI/BuildProductTextGroup");
         if (made == nullptr) {
             engine::Log::Error("BuildProductTextGroup: the text template cannot be made");
             return nullptr;

@@ -114,8 +114,8 @@ void BuildProduction::Update(float dt) {
     const engine::Vec2 stretch{0.9f, 1.1f};
     engine::Vec2 scale = one;
     if (routineTime < kStepSeconds) {
-        scale = Lerp(one, squash, engine::ApplyEase(engine::Ease::OutCubic,
-                                                    routineTime / kStepSeconds));
+        scale = Lerp(one, squash,
+                     engine::ApplyEase(engine::Ease::OutCubic, routineTime / kStepSeconds));
     } else if (routineTime < 2 * kStepSeconds) {
         if (!produced) Produce();
         const float t = (routineTime - kStepSeconds) / kStepSeconds;

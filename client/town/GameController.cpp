@@ -473,14 +473,12 @@ void GameController::ReqBuyBuild() {
             AdMananger::Instance().ShowAd(AdName::BuyBuildByLevelUpgrade, AdType::reward);
             return;
         case BuildBezierType::NOT_POSITION:
-            PopMessageUtil::Instance().ShowSimpleItem(std::string(Constant::NO_BLOCK),
-                                                      PopMessageUtil::POPTYPE::normal,
-                                                      kToastSeconds);
+            PopMessageUtil::Instance().ShowSimpleItem(
+                std::string(Constant::NO_BLOCK), PopMessageUtil::POPTYPE::normal, kToastSeconds);
             return;
         case BuildBezierType::NOT_COIN:
             if (IsBuyFreeForAdvert()) {
-                AdMananger::Instance().ShowAd(AdName::BuyBuildByCoinNotEnough,
-                                              AdType::reward);
+                AdMananger::Instance().ShowAd(AdName::BuyBuildByCoinNotEnough, AdType::reward);
             } else {
                 ModuleManager::Instance().Show(ModuleType::SlotPanel);
             }

@@ -7,8 +7,8 @@
 #include "client/app/modules/AppModule.h"
 #include "client/town/BuildId.h"
 #include "engine/core/Math.h"
-#include "protocol/records/TownRecords.h"
 #include "engine/core/Node.h"
+#include "protocol/records/TownRecords.h"
 
 namespace config {
 struct LandConfig;

@@ -54,10 +54,12 @@ void MainPanel::OnUpdateBuild() {
     const net::PreBuildInfo& offer = GameController::Instance().preBuildInfo;
     readyToBuildID = offer.build_id;
     readyToBuildCost = offer.coin;
-    const config::BuildConfig* cfg = ConfigManager::Instance().BuildConfigMap().Find(offer.build_id);
+    const config::BuildConfig* cfg =
+        ConfigManager::Instance().BuildConfigMap().Find(offer.build_id);
     if (cfg == nullptr && offer.build_id != 0)
         engine::Log::Warn("MainPanel: the offer names unknown building {}", offer.build_id);
-    if (buildLevelText != nullptr) buildLevelText->text = cfg != nullptr ? std::to_string(cfg->level) : "";
+    if (buildLevelText != nullptr)
+        buildLevelText->text = cfg != nullptr ? std::to_string(cfg->level) : "";
     if (buildIcon != nullptr) {
         if (auto picture = CommonUtil::LoadBuildImage(offer.build_id))
             buildIcon->picture = std::move(*picture);
@@ -113,7 +115,8 @@ void MainPanel::OnBuyBuild(const net::BuyBuildData& data) {
     SoundManager::Instance().PlaySound(SoundName::BUY_BUILD);
     int32_t flying = data.build_id;
     if (data.build_type == static_cast<int32_t>(BuildBezierType::COMPOSE)) {
-        const config::BuildConfig* cfg = ConfigManager::Instance().BuildConfigMap().Find(data.build_id);
+        const config::BuildConfig* cfg =
+            ConfigManager::Instance().BuildConfigMap().Find(data.build_id);
         flying = cfg != nullptr && cfg->pre_id > 0 ? cfg->pre_id : data.build_id;
     }
     const int32_t k = GameController::GetIndexByLandID(data.land_id);
@@ -160,7 +163,8 @@ void MainPanel::OnBezierBuildOverCompose(const BuildBezierData& data) {
         // Nothing to merge into on the board: the merged building the model holds is drawn.
         engine::Log::Warn("MainPanel: no building on land {} to merge a purchase into",
                           data.landID);
-        const config::BuildConfig* cfg = ConfigManager::Instance().BuildConfigMap().Find(data.buildID);
+        const config::BuildConfig* cfg =
+            ConfigManager::Instance().BuildConfigMap().Find(data.buildID);
         CreateBuild(cfg != nullptr && cfg->next_id > 0 ? cfg->next_id : data.buildID, data.landID,
                     static_cast<int32_t>(BuildStatus::NORMAL), -1);
     }

@@ -185,9 +185,8 @@ void MainPanel::RemoveLoopListeners() {
                                EventListener::Bind<&MainPanel::OnCollisionBuildEvent>(this));
     global.RemoveEventListener(EventType::COMPOSE_BUILD,
                                EventListener::Bind<&MainPanel::OnComposeBuildEvent>(this));
-    global.RemoveEventListener(
-        EventType::REDUCTION_COMPOSE_BUILD,
-        EventListener::Bind<&MainPanel::OnReductionComposeBuildEvent>(this));
+    global.RemoveEventListener(EventType::REDUCTION_COMPOSE_BUILD,
+                               EventListener::Bind<&MainPanel::OnReductionComposeBuildEvent>(this));
     global.RemoveEventListener(EventType::CHECK_MERGE,
                                EventListener::Bind<&MainPanel::OnCheckMergeEvent>(this));
     global.RemoveEventListener(EventType::CHECK_NEED_MERGE_GUIDE,
@@ -344,8 +343,8 @@ void MainPanel::CheckAutoMergeBtnCountDown() {
 
 void MainPanel::AutoMergeDurationStep() {
     const int64_t stamp = PrefsManager::Instance().AutoMergeTS();
-    autoMergeTime =
-        static_cast<int32_t>(stamp + Params().AUTO_MERGE_DURATION.value - CommonUtil::GetTimeStamp());
+    autoMergeTime = static_cast<int32_t>(stamp + Params().AUTO_MERGE_DURATION.value -
+                                         CommonUtil::GetTimeStamp());
     if (autoMergeDurationText != nullptr)
         autoMergeDurationText->text = fmt::format("{}s", std::max(0, autoMergeTime));
     if (autoMergeTime > 0) return;

@@ -24,8 +24,12 @@ constexpr const char* kInit = "/game/init";
 
 // 0, 1: level 3 twins; 2: level 4; 3: empty; 4, 5: the highest level; 6: stolen; 7: a box;
 // 8 on: locked.
-const std::vector<CellSpec> kBoard = {{.build = 1003}, {.build = 1003}, {.build = 1004},
-                                      {.build = 0},    {.build = 1030}, {.build = 1030},
+const std::vector<CellSpec> kBoard = {{.build = 1003},
+                                      {.build = 1003},
+                                      {.build = 1004},
+                                      {.build = 0},
+                                      {.build = 1030},
+                                      {.build = 1030},
                                       {.build = 1002, .status = 1, .duration = 600},
                                       {.build = -2}};
 
@@ -49,7 +53,8 @@ class BoardMovesTest : public LoopFixture {
         std::vector<int> ids;
         for (int i = 0; i < BUILD_BASE_RECT_COUNT; ++i) {
             const BuildComponent* b = BuildOn(i);
-            const int id = b != nullptr ? b->BuildID() : (Cell(i).Status() == BuildBaseRectStatus::LOCK ? -1 : 0);
+            const int id = b != nullptr ? b->BuildID()
+                                        : (Cell(i).Status() == BuildBaseRectStatus::LOCK ? -1 : 0);
             EXPECT_EQ(Cell(i).Status(), ToCellStatus(id)) << "cell " << i;
             if (b != nullptr) {
                 EXPECT_EQ(b->GetNode()->Parent(),
@@ -63,7 +68,9 @@ class BoardMovesTest : public LoopFixture {
         }
         return ids;
     }
-    engine::Vec2 Grab(int i) { return BuildOn(i)->GetNode()->WorldPosition() + engine::Vec2{0, 30}; }
+    engine::Vec2 Grab(int i) {
+        return BuildOn(i)->GetNode()->WorldPosition() + engine::Vec2{0, 30};
+    }
     engine::Vec2 CellAt(int i) { return Cell(i).GetNode()->WorldPosition() + engine::Vec2{0, 30}; }
 
     // A drag with the pointer from `from` to `to`, released there; then the slides settle.
@@ -88,7 +95,11 @@ class BoardMovesTest : public LoopFixture {
     engine::Node* DeleteBtn() { return Panel()->GetNode()->Find("deleteBtn"); }
     AppModule* Alert() { return Modules().GetModule(ModuleType::AlertPanel); }
     void ClickAlert(const char* button) {
-        Alert()->GetNode()->Find(std::string("baseUI/") + button)->GetComponent<engine::Button>()->Click();
+        Alert()
+            ->GetNode()
+            ->Find(std::string("baseUI/") + button)
+            ->GetComponent<engine::Button>()
+            ->Click();
         Frame();
     }
 };
@@ -97,15 +108,20 @@ TEST_F(BoardMovesTest, EveryDropOnTheBoard) {
     struct Case {
         const char* name;
         int from;
-        int to;            // a cell, or -1 for a point just beside the building's own cell
-        size_t sent;       // merge commands sent
+        int to;                    // a cell, or -1 for a point just beside the building's own cell
+        size_t sent;               // merge commands sent
         std::vector<int> changed;  // {cell, id} pairs changed in model and board
         bool maxToast = false;
         ComposeType kind = ComposeType::NONE;
     };
     const Case cases[] = {
         {"equal buildings merge", 0, 1, 1, {0, 0, 1, 1004}, false, ComposeType::MERGE},
-        {"different levels change places silently", 0, 2, 1, {0, 1004, 2, 1003}, false,
+        {"different levels change places silently",
+         0,
+         2,
+         1,
+         {0, 1004, 2, 1003},
+         false,
          ComposeType::SWAP},
         {"the highest level: toast and exchange", 4, 5, 1, {}, true, ComposeType::SWAP},
         {"a stolen building sends it back", 0, 6, 0, {}},
@@ -322,15 +338,21 @@ TEST_F(BoardMovesTest, AnAnswerThatDisagreesFetchesTheMapOncePerCell) {
 TEST_F(BoardMovesTest, AutomaticMergingChainsThroughTheAnswersUntilItsTimeEnds) {
     Prefs().SetAutoMergeTS(0);
     // Two pairs of level 1 and one pair of level 2: 1001+1001 → 1002, which pairs up again.
-    Enter({{.build = 1001}, {.build = 1001}, {.build = 1002}, {.build = 1005}, {.build = 1003},
-           {.build = 1003}, {.build = 0}},
+    Enter({{.build = 1001},
+           {.build = 1001},
+           {.build = 1002},
+           {.build = 1005},
+           {.build = 1003},
+           {.build = 1003},
+           {.build = 0}},
           1005);
     Params().AUTO_MERGE_DURATION.value = 60;
     Params().AUTO_MERGE_CD.value = 600;
     Prefs().SetAutoMergeTS(CommonUtil::GetTimeStamp());
     Panel()->CheckAutoMergeBtnCountDown();
     EXPECT_GT(Panel()->AutoMergeTime(), 0);
-    EXPECT_TRUE(Panel()->GetNode()->Find("rightBtnGroup/autoBtn/autoMergeDurationGroup")->ActiveSelf());
+    EXPECT_TRUE(
+        Panel()->GetNode()->Find("rightBtnGroup/autoBtn/autoMergeDurationGroup")->ActiveSelf());
     Settle();
     Settle();
     // Cells 0+1 → 1002 on 1; 1+2 (1002s) → 1003 on 2; 2+4 → 1004 on 4; then 5 (1003) alone.

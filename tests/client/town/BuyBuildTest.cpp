@@ -9,12 +9,12 @@
 #include "bridge/RewardedAdSdk.h"
 #include "client/app/dialogs/PopMessageUtil.h"
 #include "client/app/util/Constant.h"
+#include "client/app/util/NodeUtil.h"
 #include "client/platform/AdMananger.h"
 #include "client/town/BoardPayload.h"
 #include "client/town/BuildBezierData.h"
 #include "client/town/BuildBezierGO.h"
 #include "engine/support/LogCapture.h"
-#include "client/app/util/NodeUtil.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -63,7 +63,11 @@ class BuyBuildTest : public LoopFixture {
         return Panel()->GetNode()->Find(path)->GetComponent<engine::Text>()->text;
     }
     std::string IconOfCost() {
-        return Panel()->GetNode()->Find("buildBtn/buildCostText/iconImg")->GetComponent<engine::Image>()->picture;
+        return Panel()
+            ->GetNode()
+            ->Find("buildBtn/buildCostText/iconImg")
+            ->GetComponent<engine::Image>()
+            ->picture;
     }
     void TapBuild() {
         Panel()->GetNode()->Find("buildBtn")->GetComponent<engine::Button>()->Click();
@@ -109,7 +113,8 @@ TEST_F(BuyBuildTest, ATapTakesThePathOfTheOffer) {
         {"advert after a level-up", -3, 5, 3, 0, false, Path::LevelUpAd},
         {"board full", -2, 5, 3, 0, false, Path::Toast},
         {"coins short, energy 3, adverts left: the slot machine", -1, 3, 3, 0, false, Path::Slot},
-        {"coins short, energy 0, no adverts left: the slot machine", -1, 0, 0, 0, false, Path::Slot},
+        {"coins short, energy 0, no adverts left: the slot machine", -1, 0, 0, 0, false,
+         Path::Slot},
         {"coins short, energy 0, adverts left: the advert", -1, 0, 2, 0, false, Path::CoinShortAd},
         {"unknown offer type", 2, 5, 3, 0, false, Path::Nothing},
         {"a command pending", 0, 5, 3, 0, true, Path::Nothing},
@@ -188,8 +193,8 @@ TEST_F(BuyBuildTest, TheAdvertOfferCountdownRestartsOnlyForANewOffer) {
         const char* name;
         int type;
         int build;
-        double wait;      // seconds after the offer
-        int elapsed;      // the countdown's seconds afterwards
+        double wait;  // seconds after the offer
+        int elapsed;  // the countdown's seconds afterwards
         const char* text;
         bool shown;
     };
@@ -230,10 +235,10 @@ TEST_F(BuyBuildTest, TheBoughtBuildingFliesToItsCellAndLands) {
     struct Case {
         const char* name;
         int type;
-        int build;       // in the answer
-        int flying;      // the picture that flies
+        int build;   // in the answer
+        int flying;  // the picture that flies
         EventType landing;
-        int onCell;      // what stands on cell 3 afterwards
+        int onCell;  // what stands on cell 3 afterwards
     };
     const Case cases[] = {
         {"an ordinary purchase", 0, 1002, 1002, EventType::BEZIER_BUILD_OVER_BUILD, 1002},
@@ -244,8 +249,8 @@ TEST_F(BuyBuildTest, TheBoughtBuildingFliesToItsCellAndLands) {
         Load({{.build = 1003}, {.build = 0}, {.build = 0}, {.build = c.type == 1 ? 1001 : 0}},
              1005);
         stub_->Queue(kBuy, StubAnswer::Json(Answer(Bought(104, c.build, c.type))));
-        test::EventLog landed(GlobalDispatcher::Instance(),
-                              {EventType::BEZIER_BUILD_OVER_BUILD, EventType::BEZIER_BUILD_OVER_COMPOSE});
+        test::EventLog landed(GlobalDispatcher::Instance(), {EventType::BEZIER_BUILD_OVER_BUILD,
+                                                             EventType::BEZIER_BUILD_OVER_COMPOSE});
         Offer(0);
         TapBuild();
         ASSERT_TRUE(RunUntil([&] { return !Flights().empty(); }));

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "LoopFixture.h"
+#include "client/app/util/FormatUtils.h"
 #include "client/town/BuildProductCoinComponent.h"
 #include "client/town/BuildProductTextGroup.h"
 #include "client/town/BuildProduction.h"
-#include "client/app/util/FormatUtils.h"
 #include "client/town/DragUI.h"
 #include "protocol/tables/BuildConfig.h"
 
