@@ -122,11 +122,30 @@ void MainPanel::OnBuyBuild(const net::BuyBuildData& data) {
     const int32_t k = GameController::GetIndexByLandID(data.land_id);
     BuildBaseRect* cell = Cell(k);
     if (cell == nullptr || buildGroup == nullptr) {
-        engine::Log::Warn("MainPanel: a purchase lands on land {}, not a board cell", data.land_id);
+        engine::Log::Warn("MainPanel: a purchase lands on land {}, not a board cell; reloading",
+                          data.land_id);
+        HttpManager::Instance().ReqGetMapInfo();
         return;
     }
-    if (cell->Status() == BuildBaseRectStatus::LOCK)
-        engine::Log::Warn("MainPanel: a purchase lands on locked cell {}", k);
+    // A purchase must land on an empty cell, or for a merged purchase on the equal building it
+    // merged with. Anything else means the board and the server disagree: the town is fetched
+    // again instead of drawing a building where none can stand.
+    const bool compose = data.build_type == static_cast<int32_t>(BuildBezierType::COMPOSE);
+    const BuildComponent* standing = nullptr;
+    for (const engine::NodeRef& ref : builds) {
+        const engine::Node* n = ref.Get();
+        if (n == nullptr || n->IsDestroyed()) continue;
+        const auto* b = n->GetComponent<BuildComponent>();
+        if (b != nullptr && b->Index() == k) standing = b;
+    }
+    const bool fits = compose ? standing != nullptr && standing->BuildID() == flying
+                              : cell->Status() == BuildBaseRectStatus::EMPTY && standing == nullptr;
+    if (!fits) {
+        engine::Log::Warn("MainPanel: a purchase lands on cell {} that cannot take it; reloading",
+                          k);
+        HttpManager::Instance().ReqGetMapInfo();
+        return;
+    }
     std::unique_ptr<engine::Node> made = ResourceManager::Instantiate("UI/BuildBezierGO");
     if (made == nullptr) {
         engine::Log::Error("MainPanel: the flight template cannot be made");

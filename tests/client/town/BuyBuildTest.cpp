@@ -286,3 +286,44 @@ TEST_F(BuyBuildTest, TheBoughtBuildingFliesToItsCellAndLands) {
 
 }  // namespace
 }  // namespace client::boardtest
+
+namespace client::boardtest {
+namespace {
+
+TEST_F(BuyBuildTest, APurchaseForACellThatCannotTakeItReloadsTheTown) {
+    struct Case {
+        const char* name;
+        int land;
+        int type;
+    };
+    const Case cases[] = {
+        {"a locked cell", 110, 0},
+        {"a cell already full", 101, 0},
+        {"a land off the board", 999, 0},
+        {"a merge onto a cell without its equal", 102, 1},
+    };
+    const std::vector<CellSpec> town = {{.build = 1003}, {.build = 0}, {.build = 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(town, 1005);
+        stub_->Queue(kBuy, StubAnswer::Json(Answer(Bought(c.land, 1002, c.type))));
+        stub_->Queue("/game/init",
+                     StubAnswer::Json(Answer({{"map_info", Map(Cells(town), 1005)}})));
+        const size_t before = Sent("/game/init");
+        Offer(0);
+        TapBuild();
+        ASSERT_TRUE(RunUntilIdle());
+        for (int i = 0; i < 40; ++i) Frame();
+        EXPECT_EQ(Sent("/game/init") - before, 1u);
+        EXPECT_TRUE(Flights().empty());
+        EXPECT_EQ(BuildCount(), 1u);
+        ASSERT_NE(BuildOn(0), nullptr);
+        EXPECT_EQ(BuildOn(0)->BuildID(), 1003);
+        EXPECT_EQ(Cell(1).Status(), BuildBaseRectStatus::EMPTY);
+        EXPECT_EQ(Town().isRequesting, net::CmdEnum::NULL_CMD);
+        EXPECT_FALSE(Panel()->GetNode()->Find("maskImg")->ActiveSelf());
+    }
+}
+
+}  // namespace
+}  // namespace client::boardtest
