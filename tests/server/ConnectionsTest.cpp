@@ -193,10 +193,22 @@ TEST(ServerConnectionsTest, OneAddressHoldsOnlySoManyConnections) {
     TestServer server([](server::ServerSettings& s) { s.connectionsPerAddress = 3; });
     TestClient player(server);
     player.LoginAsGuest("capped-device");
+    // Three connections, each served. The login's own connection may still be closing on the
+    // server's side for a moment, and counts until it has: a connection refused meanwhile is
+    // opened again.
     std::vector<std::unique_ptr<RawConnection>> held;
-    for (int i = 0; i < 3; ++i) held.push_back(std::make_unique<RawConnection>(server.Port()));
-    ASSERT_TRUE(held[0]->Send(ProfileRequest(player.Token())));
-    ASSERT_TRUE(held[0]->WaitAnswer(3s)) << "the connections under the cap are served";
+    for (int tries = 0; held.size() < 3 && tries < 100; ++tries) {
+        auto raw = std::make_unique<RawConnection>(server.Port());
+        ASSERT_TRUE(raw->Send(ProfileRequest(player.Token())));
+        ASSERT_TRUE(raw->WaitAnswer(3s));
+        if (EnvelopeCode(raw->Body()) == 0) {
+            raw->TakeAnswer();
+            held.push_back(std::move(raw));
+        } else {
+            std::this_thread::sleep_for(20ms);
+        }
+    }
+    ASSERT_EQ(held.size(), 3u) << "the connections under the cap are served";
 
     RawConnection over(server.Port());
     over.Send(ProfileRequest(player.Token()));
