@@ -1,7 +1,7 @@
 // One frame of the main screen with twenty buildings producing during a coin rain (every
 // building fires every 0.6 to 1.2 s: the bounce, three coins from the top levels, the floating
-// text), headless without rendering. Reports microseconds and heap allocations per frame after
-// a warm-up that fills the coin and text pools.
+// text), headless without rendering and with the software renderer. Reports microseconds and heap
+// allocations per frame after a warm-up that fills the coin and text pools.
 #include <benchmark/benchmark.h>
 
 #include "support/AllocationCounter.h"
@@ -22,6 +22,7 @@
 #include "engine/app/App.h"
 #include "engine/app/Platform.h"
 #include "engine/audio/Audio.h"
+#include "engine/render/SdlRenderer.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ struct ProducingBoard {
     std::unique_ptr<engine::App> app;
     client::MainPanel* panel = nullptr;
 
-    ProducingBoard() {
+    explicit ProducingBoard(bool rendered = false) {
         dir = std::filesystem::temp_directory_path() /
               ("brassmoor-production-bench-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
@@ -38,7 +39,8 @@ struct ProducingBoard {
         client::PrefsManager::Instance().OpenStores(dir.string());
         client::PrefsManager::Instance().SetServerHost("http://127.0.0.1:1");
         app = std::make_unique<engine::App>(
-            std::make_unique<engine::HeadlessPlatform>(engine::IntSize{720, 1280}, 320), nullptr);
+            std::make_unique<engine::HeadlessPlatform>(engine::IntSize{720, 1280}, 320),
+            rendered ? engine::SdlRenderer::Headless(720, 1280) : nullptr);
         client::Main::CreateScene(app->Root());
         app->Step(1.0f / 60);
         client::ModuleManager::Instance().Hide(client::ModuleType::LoginPanel);
@@ -64,7 +66,7 @@ struct ProducingBoard {
 };
 
 void BM_ProducingBoardFrameInCoinRain(benchmark::State& state) {
-    ProducingBoard board;
+    ProducingBoard board(state.range(0) != 0);
     size_t frames = 0;
     const size_t before = bench::AllocationCount();
     for (auto _ : state) {
@@ -76,6 +78,11 @@ void BM_ProducingBoardFrameInCoinRain(benchmark::State& state) {
         benchmark::Counter(frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0);
     state.counters["buildings"] = static_cast<double>(board.panel->Builds().size());
 }
-BENCHMARK(BM_ProducingBoardFrameInCoinRain)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+// Argument 0: logic only; 1: with the headless software renderer drawing every frame.
+BENCHMARK(BM_ProducingBoardFrameInCoinRain)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0);
 
 }  // namespace
