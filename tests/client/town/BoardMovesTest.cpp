@@ -2,6 +2,7 @@
 // after a time-out, the answer checked against the model, and automatic merging.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "client/app/dialogs/PopMessageUtil.h"
 #include "client/app/util/CommonUtil.h"
 #include "client/app/util/Constant.h"
+#include "client/app/util/NodeUtil.h"
 #include "client/town/DragUI.h"
 #include "engine/time/DeviceClock.h"
 #include "engine/ui/Button.h"
@@ -412,6 +414,36 @@ TEST_F(BoardMovesTest, TheAutoButtonPulsesTwiceOnAFullBoardOfPairs) {
         EXPECT_EQ(Panel()->AutoMergeGuideRuns(), s.runs);
         EXPECT_FALSE(Panel()->GetNode()->Find("AutoMergeGuideComponent")->ActiveSelf());
     }
+}
+
+TEST_F(BoardMovesTest, TheFingerSlidesBetweenEqualBuildingsAfterAQuietWhile) {
+    Load({{.build = 1002}, {.build = 1001}, {.build = 0}, {.build = 1001}}, 1005);
+    Params().MERGE_GUIDE_TIMESPACE.value = 3;
+    Panel()->CheckNeedMergeGuide();
+    engine::Node* finger = Panel()->GetNode()->Find("fingerGroup");
+    const float raise = (NodeUtil::ScreenHeight() - 1280) * 0.5f + 50;
+    const engine::Vec2 start = Cell(1).GetNode()->Position() + engine::Vec2{0, raise};
+    const engine::Vec2 end = Cell(3).GetNode()->Position() + engine::Vec2{0, raise};
+    EXPECT_EQ(Panel()->GuideStartPos(), start);
+    EXPECT_EQ(Panel()->GuideEndPos(), end);
+    Advance(2.9);
+    EXPECT_FALSE(finger->ActiveSelf()) << "not before the quiet time";
+    Advance(0.2);
+    ASSERT_TRUE(finger->ActiveSelf());
+    Advance(1.05);  // past the slide: resting at the end
+    EXPECT_NEAR(finger->Position().x, end.x, 0.5f);
+    EXPECT_NEAR(finger->Position().y, end.y, 0.5f);
+    Advance(0.5);  // past 1.5 s: sliding again from the start
+    EXPECT_LT(std::abs(finger->Position().x - start.x), std::abs(end.x - start.x) / 2);
+
+    // A merge restarts the hint: the finger is hidden and waits for the new pair (the merged
+    // level 2 and the one on cell 0).
+    DragTo(Grab(1), CellAt(3));
+    EXPECT_FALSE(finger->ActiveSelf());
+    EXPECT_TRUE(Panel()->IsMergeGuideWaiting());
+    EXPECT_EQ(Panel()->GuideStartPos(), Cell(0).GetNode()->Position() + engine::Vec2({0, raise}));
+    EXPECT_EQ(Panel()->GuideEndPos(), end);
+    Settle();
 }
 
 }  // namespace
