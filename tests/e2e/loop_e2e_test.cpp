@@ -1,7 +1,7 @@
 // The core loop as a returning mayor plays it with the mouse in the game executable against its
 // embedded server, driven through the automation protocol: two buildings bought from the build
 // button, one dragged onto the other, the merged level on the board and in the server's copy,
-// and the coins the server charged.
+// the coins the server charged; then a move to an empty cell and a sale on the delete button.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -97,7 +97,7 @@ bool Until(DriverProcess& game, const std::function<bool()>& done) {
     return done();
 }
 
-TEST(LoopEndToEnd, BuyTwoBuildingsAndMergeThemByDragging) {
+TEST(LoopEndToEnd, BuyTwoMergeThemMoveAndSellByDragging) {
     const std::string dataDir = testing::TempDir() + "loop_e2e_" + std::to_string(getpid());
     const std::string db = dataDir + "/server.db";
     std::filesystem::remove_all(dataDir);
@@ -171,6 +171,61 @@ TEST(LoopEndToEnd, BuyTwoBuildingsAndMergeThemByDragging) {
     }));
     EXPECT_EQ(serverFrom, 0);
     EXPECT_EQ(serverTo, merged);
+
+    // Onto an empty cell: it moves there, on the board and on the server.
+    const auto pointOf = [&](const std::string& path) {
+        const json n = game.Send("get " + path)["node"];
+        return std::pair<double, double>{n["world"][0], n["world"][1]};
+    };
+    const auto drag = [&](std::pair<double, double> a0, std::pair<double, double> b0) {
+        return game.Send("dragat " + std::to_string(a0.first) + " " + std::to_string(a0.second) +
+                         " " + std::to_string(b0.first) + " " + std::to_string(b0.second) +
+                         " 12")["ok"] == true;
+    };
+    const int empty = 7;
+    game.Send("frames 120");  // the merge effect ends and the building shows again
+    auto p0 = pointOf(kBoard + "/BuildBaseRect[" + std::to_string(to) + "]");
+    auto p1 = pointOf(kBoard + "/BuildBaseRect[" + std::to_string(empty) + "]");
+    ASSERT_TRUE(drag({p0.first, p0.second + 30}, {p1.first, p1.second + 30}));
+    ASSERT_TRUE(Until(game, [&] {
+        const std::map<int, int> now = Standing(game);
+        return now.size() == 1 && now.count(empty) == 1;
+    }));
+    ASSERT_TRUE(Until(game, [&] {
+        int there = 0;
+        WithMayor(db, [&](server::PlayerState& p) {
+            there = p.cells[static_cast<size_t>(empty)].build_id;
+            return false;
+        });
+        return there == merged;
+    }));
+
+    // Onto the delete button (where the right button group stands), confirmed: sold, and the
+    // server pays for it.
+    double coinsBeforeSale = 0;
+    WithMayor(db, [&](server::PlayerState& p) {
+        coinsBeforeSale = p.coins;
+        return false;
+    });
+    game.Send("frames 30");
+    p0 = pointOf(kBoard + "/BuildBaseRect[" + std::to_string(empty) + "]");
+    p1 = pointOf(kPanel + "/rightBtnGroup");
+    ASSERT_TRUE(drag({p0.first, p0.second + 30}, p1));
+    ASSERT_EQ(game.Send("wait UICanvas/AlertPanel/baseUI/okBtn 5")["ok"], true);
+    game.Send("frames 40");  // the alert has opened
+    ASSERT_EQ(game.Send("tap UICanvas/AlertPanel/baseUI/okBtn")["ok"], true);
+    ASSERT_TRUE(Until(game, [&] { return Standing(game).empty(); }));
+    double coinsAfterSale = 0;
+    int soldCell = -2;
+    ASSERT_TRUE(Until(game, [&] {
+        WithMayor(db, [&](server::PlayerState& p) {
+            coinsAfterSale = p.coins;
+            soldCell = p.cells[static_cast<size_t>(empty)].build_id;
+            return false;
+        });
+        return soldCell == 0;
+    }));
+    EXPECT_GT(coinsAfterSale, coinsBeforeSale) << "the sale paid";
     EXPECT_EQ(game.Send("quit")["ok"], true);
     EXPECT_EQ(game.Wait(), 0);
     std::filesystem::remove_all(dataDir);
