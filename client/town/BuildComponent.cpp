@@ -14,6 +14,7 @@
 #include "client/config/ConfigManager.h"
 #include "client/town/BoardPayload.h"
 #include "client/town/BuildCompose.h"
+#include "client/town/BuildProduction.h"
 #include "client/town/GameController.h"
 #include "engine/anim/Animator.h"
 #include "engine/app/App.h"
@@ -205,9 +206,12 @@ void BuildComponent::RenderStatus() {
         SetInterval::Clear(countDown);
         dragEnabled = true;
         if (socialEventGroup != nullptr) socialEventGroup->SetActive(false);
+        StartProductCoin();
         return;
     }
     dragEnabled = false;
+    if (auto* production = GetNode()->GetComponent<BuildProduction>())
+        production->StopProductCoin();
     if (socialEventGroup != nullptr) socialEventGroup->SetActive(true);
     if (stealGroup != nullptr) stealGroup->SetActive(buildStatus == BuildStatus::STEAL);
     if (robGroup != nullptr) robGroup->SetActive(buildStatus == BuildStatus::ROB);
@@ -405,6 +409,7 @@ void BuildComponent::OnComposeOver(const BaseEvent& e) {
     PlayAppear();
     SoundManager::Instance().PlaySound(SoundName::MERGE);
     if (StandsOnGoldLand()) ShowGoldTip();
+    StartProductCoin();
 }
 
 void BuildComponent::PlayAppear() {
@@ -426,6 +431,7 @@ void BuildComponent::Downgrade() {
     }
     buildID = config->pre_id;
     ShowBuild();
+    StartProductCoin();
 }
 
 // --- boxes and taps ----------------------------------------------------------------------------
@@ -436,7 +442,17 @@ void BuildComponent::OnOpenBuildBox(const BaseEvent& e) {
     buildID = opened->build_id;
     ShowBuild();
     PlayAppear();
+    StartProductCoin();
     GlobalDispatcher::Instance().DispatchEvent(EventType::CHECK_MERGE);
+}
+
+void BuildComponent::StartProductCoin() {
+    auto* production = GetNode()->GetComponent<BuildProduction>();
+    if (production == nullptr) {
+        if (buildID <= 0) return;
+        production = GetNode()->AddComponent<BuildProduction>();
+    }
+    production->StartProductCoin();
 }
 
 void BuildComponent::OnPointerClick(const engine::PointerEvent&) {

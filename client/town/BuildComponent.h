@@ -62,6 +62,11 @@ class BuildComponent : public engine::Behaviour,
     void Downgrade();
     // A tap: only a box reacts, by asking to be opened.
     void OnClickSelf();
+    // (Re)starts the coin production show when the building stands NORMAL on a land; stops it
+    // otherwise.
+    void StartProductCoin();
+    // The building no longer counts as dropped on the delete button (it went back to its cell).
+    void ClearNeedDestroy() { needDestroy = false; }
 
     int32_t Index() const { return index; }
     int32_t LandID() const { return landID; }

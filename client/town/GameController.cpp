@@ -17,6 +17,7 @@
 #include "client/platform/AdMananger.h"
 #include "client/platform/HostCallUtil.h"
 #include "client/prefs/PrefsManager.h"
+#include "client/town/BuildBezierType.h"
 #include "client/town/BuildStatus.h"
 #include "client/town/InteractType.h"
 #include "protocol/tables/GiftRainConfig.h"
@@ -457,6 +458,47 @@ void GameController::TakeOffer(const net::PreBuildInfo& offer) {
 }
 
 // --- town commands -------------------------------------------------------------------------
+
+void GameController::ReqBuyBuild() {
+    if (isRequesting != CmdEnum::NULL_CMD) return;
+    const int32_t type = preBuildInfo.build_type;
+    if (type < static_cast<int32_t>(BuildBezierType::REWARD_WATCH_AD) ||
+        type > static_cast<int32_t>(BuildBezierType::COMPOSE)) {
+        Debug::LogWarning("GameController.ReqBuyBuild: offer type {} ignored", type);
+        return;
+    }
+    switch (static_cast<BuildBezierType>(type)) {
+        case BuildBezierType::REWARD_WATCH_AD:
+            Raise(EventType::CLEAR_BUY_BUILD_WATCH_AD_TIME_DOWN);
+            AdMananger::Instance().ShowAd(AdName::BuyBuildByLevelUpgrade, AdType::reward);
+            return;
+        case BuildBezierType::NOT_POSITION:
+            PopMessageUtil::Instance().ShowSimpleItem(
+                std::string(Constant::NO_BLOCK), PopMessageUtil::POPTYPE::normal, kToastSeconds);
+            return;
+        case BuildBezierType::NOT_COIN:
+            if (IsBuyFreeForAdvert()) {
+                AdMananger::Instance().ShowAd(AdName::BuyBuildByCoinNotEnough, AdType::reward);
+            } else {
+                ModuleManager::Instance().Show(ModuleType::SlotPanel);
+            }
+            return;
+        case BuildBezierType::BUILD:
+        case BuildBezierType::COMPOSE:
+            if (preBuildInfo.is_super > 0) {
+                ModuleManager::Instance().Show(ModuleType::SuperDoublePanel, preBuildInfo);
+                return;
+            }
+            SendBuyBuild(0, 0, 0);
+            return;
+    }
+}
+
+bool GameController::IsBuyFreeForAdvert() {
+    const net::UserData* user = HttpManager::Instance().UserData();
+    return user != nullptr && user->profile.buy_build_ad_times > 0 &&
+           user->profile.energy.energy <= 0;
+}
 
 void GameController::SendBuyBuild(int32_t is_super, int32_t isWatch, int32_t isLevelUp) {
     if (is_super == 1) {

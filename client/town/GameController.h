@@ -153,9 +153,16 @@ class GameController : public SingletonInstance<GameController> {
     void ForgetPendingCommand() { isRequesting = net::CmdEnum::NULL_CMD; }
 
     // --- town commands (each names currentMapId) -------------------------------------------
+    // A tap on the build button: nothing while a board command is pending or for an offer type
+    // outside -3..1; else by the offer's build_type the level-up advert, the full-board toast,
+    // the advert or the slot machine when coins are short, the better-building panel, or
+    // SendBuyBuild(0, 0, 0).
+    void ReqBuyBuild();
     // Sends BUY_BUILD (is_super 1 takes the better building of the offer), then
     // isRequesting = BUY_BUILD and REQUESTING(true).
     void SendBuyBuild(int32_t is_super, int32_t isWatch, int32_t isLevelUp);
+    // A NOT_COIN offer is paid by an advert: energy 0 or less and advert purchases left.
+    static bool IsBuyFreeForAdvert();
     // Only when idle: isRequesting = COMPOSE_BUILD; COMPOSE_BUILD (when needDispatchEvent, before
     // sending: the board merges at once); send; REQUESTING(true).
     void ReqComposeBuild(int32_t moveLandID, int32_t composeLandID, bool needDispatchEvent);

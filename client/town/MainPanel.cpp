@@ -10,6 +10,7 @@
 #include "client/town/BoardPayload.h"
 #include "client/town/BuildBaseRect.h"
 #include "client/town/BuildComponent.h"
+#include "client/town/DragUI.h"
 #include "client/town/GameController.h"
 #include "engine/core/Log.h"
 #include "protocol/tables/LandConfig.h"
@@ -58,6 +59,7 @@ void MainPanel::OnAwake() {
         if (decoration != nullptr) decoration->SetActive(false);
     removedBuilds_ = node->CreateChild("removedBuilds");
     removedBuilds_->SetActive(false);
+    FindLoopWidgets();
 }
 
 void MainPanel::OnShow() {
@@ -70,6 +72,7 @@ void MainPanel::OnShow() {
                             EventListener::Bind<&MainPanel::OnFreshMap>(this));
     InitBuild();
     RenderRubbishStatus();
+    AddLoopListeners();
 }
 
 void MainPanel::OnHide() {
@@ -81,6 +84,7 @@ void MainPanel::OnDestroy() {
 }
 
 void MainPanel::RemoveListeners() {
+    RemoveLoopListeners();
     EventDispatcher& global = GlobalDispatcher::Instance();
     global.RemoveEventListener(EventType::UNLOCK_LAND,
                                EventListener::Bind<&MainPanel::OnUnlockLandEvent>(this));
@@ -162,6 +166,7 @@ BuildComponent* MainPanel::CreateBuild(int32_t buildID, int32_t landID, int32_t 
     }
     engine::Node* node = line->AddChild(std::move(made));
     auto* build = node->AddComponent<BuildComponent>();
+    node->AddComponent<DragUI>();
     build->Init(landID, buildID, cell->GetNode()->WorldPosition(), buildStatus, eventDuration);
     builds.push_back(node->Ref());
     build->SetBuildSiblingIndex(k);

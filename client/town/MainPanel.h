@@ -6,17 +6,29 @@
 
 #include "client/app/modules/AppModule.h"
 #include "client/town/BuildId.h"
+#include "engine/core/Math.h"
 #include "engine/core/Node.h"
+#include "protocol/records/TownRecords.h"
 
 namespace config {
 struct LandConfig;
 }
+
+namespace engine {
+class Button;
+class Image;
+class Text;
+}  // namespace engine
 
 namespace client {
 
 class BaseEvent;
 class BuildBaseRect;
 class BuildComponent;
+struct BuildBezierData;
+
+// What the last local change of the board was, kept until the next one: an undo undoes it.
+enum class ComposeType : int32_t { NONE = 0, MOVE = 1, MERGE = 2, SWAP = 3 };
 
 // The home screen. For now it holds the town board: twenty cells (`buildGroup`'s children named
 // "BuildBaseRect", in cell order), the four line groups the buildings stand in, the decorations
@@ -45,7 +57,59 @@ class MainPanel : public AppModule {
     // A new level unlocked normal land: its cell becomes empty and its line's decorations show.
     void OnUnlockLand(const config::LandConfig& land);
 
+    // --- buying ---------------------------------------------------------------------------
+    // Redraws the build button from the town controller's offer.
+    void OnUpdateBuild();
+    // A purchase answer: the bought building flies to its cell, which counts as taken at once.
+    void OnBuyBuild(const net::BuyBuildData& data);
+    void OnBezierBuildOver(const BuildBezierData& data);
+    void OnBezierBuildOverCompose(const BuildBezierData& data);
+    // One second of the advert offer's countdown.
+    void LevelUpgradeBuyBuildAdDurationTimeDown();
+    void OnClearBuyBuildWatchAdTimeDown();
+
+    // --- moving, merging, selling -------------------------------------------------------
+    void OnDragStartBuild();
+    // A drop touching no building: the delete question over the delete button, else a move.
+    void OnDragOverBuild(BuildComponent& b);
+    // A drop on a building: merge or exchange, unless the target is stolen, robbed or a box or
+    // a board command is pending (the building then goes back).
+    void OnCollisionBuild(BuildComponent& moved, BuildComponent& touched);
+    // The local merge or exchange of `moveBuild` and `collisionBuild`, before the command goes.
+    void OnComposeBuild();
+    // Undoes the last local change (the command did not reach the server).
+    void OnReductionComposeBuild();
+    // Moves `b` to the nearest cell when it is empty and the board is free; else sends it back.
+    void SwapBuild(BuildComponent& b);
+    void MoveToSourcePos(BuildComponent& b);
+    // Sells `b`. While a board command is pending the sale is not made: `b` goes back.
+    void DeleteBuild(BuildComponent& b);
+    // The buildings that may merge, grouped by level: groups in the order their level first
+    // appears on the board, each in board order.
+    struct SameBuildGroup {
+        int32_t level = 0;
+        std::vector<BuildComponent*> builds;
+    };
+    std::vector<SameBuildGroup> GetSameBuildDir() const;
+
+    // --- automatic merging and the hints ---------------------------------------------------
+    void CheckAutoMerge();
+    void CheckNeedMergeGuide();
+    void CheckAutoMergeGuide();
+    void CheckAutoMergeBtnCountDown();
+    void OnClickAutoBtn();
+
     engine::Node* BuildGroup() const { return buildGroup; }
+    ComposeType LastComposeType() const { return composeType; }
+    int32_t ReadyToBuildID() const { return readyToBuildID; }
+    double ReadyToBuildCost() const { return readyToBuildCost; }
+    int32_t WatchADDuration() const { return watchADDuration; }
+    int32_t AutoMergeTime() const { return autoMergeTime; }
+    int32_t AutoMergeCDTime() const { return autoMergeCDTime; }
+    int32_t AutoMergeGuideRuns() const { return showAutoMergeGuideCount; }
+    bool IsMergeGuideWaiting() const { return needMergeGuideDuration; }
+    engine::Vec2 GuideStartPos() const { return guideStartPos; }
+    engine::Vec2 GuideEndPos() const { return guideEndPos; }
     BuildBaseRect* Cell(int32_t index) const;
     // The buildings and boxes on the board, in creation order (destroyed ones answer nullptr).
     const std::vector<engine::NodeRef>& Builds() const { return builds; }
@@ -54,11 +118,45 @@ class MainPanel : public AppModule {
     void OnAwake() override;
     void OnShow() override;
     void OnHide() override;
+    void OnUpdate() override;
     // A panel freed while shown (the scene torn down) stops listening too.
     void OnDestroy() override;
 
   private:
+    void FindLoopWidgets();
+    void AddLoopListeners();
+    void RemoveLoopListeners();
     void RemoveListeners();
+    // Puts the right button group back in place of the delete button.
+    void ShowRightBtnGroup();
+    // Takes `b` off the board and frees it at the end of the frame.
+    void RemoveBuild(BuildComponent& b);
+    // Into the line group of its cell with its drawing position, keeping its place on screen.
+    void PutIntoLine(BuildComponent& b, int32_t index);
+    engine::Vec2 CellWorldPosition(int32_t index) const;
+    bool MaskShown() const;
+    void ClearMergeGuide();
+    void UpdateMergeGuide(float dt);
+    void PlayAutoMergeGuide();
+    void AutoMergeDurationStep();
+    void AutoMergeWaitStep();
+    void StartAutoMergeMode();
+
+    void OnUpdateBuildEvent(const BaseEvent& e);
+    void OnBuyBuildEvent(const BaseEvent& e);
+    void OnBezierBuildOverEvent(const BaseEvent& e);
+    void OnBezierBuildOverComposeEvent(const BaseEvent& e);
+    void OnClearBuyBuildWatchAdTimeDownEvent(const BaseEvent& e);
+    void OnDragStartBuildEvent(const BaseEvent& e);
+    void OnDragOverBuildEvent(const BaseEvent& e);
+    void OnCollisionBuildEvent(const BaseEvent& e);
+    void OnComposeBuildEvent(const BaseEvent& e);
+    void OnReductionComposeBuildEvent(const BaseEvent& e);
+    void OnCheckMergeEvent(const BaseEvent& e);
+    void OnCheckNeedMergeGuideEvent(const BaseEvent& e);
+    void OnRequesting(const BaseEvent& e);
+    void OnAdDisplaySuccess(const BaseEvent& e);
+    void OnAdDisplayFail(const BaseEvent& e);
     void ClearBuilds();
     void OnUnlockLandEvent(const BaseEvent& e);
     void OnRubbishStatus(const BaseEvent& e);
@@ -74,6 +172,56 @@ class MainPanel : public AppModule {
     // Where removed buildings wait, hidden, to be freed at the end of the frame (so that they no
     // longer count among the line groups' children).
     engine::Node* removedBuilds_ = nullptr;
+
+    // The build button.
+    engine::Button* buildBtn = nullptr;
+    engine::Text* buildLevelText = nullptr;
+    engine::Image* buildIcon = nullptr;
+    engine::Text* buildCostText = nullptr;
+    engine::Image* buildCostIcon = nullptr;
+    engine::Node* adCDGroup = nullptr;
+    engine::Text* buildAdCDText = nullptr;
+    int32_t readyToBuildID = 0;
+    double readyToBuildCost = 0;
+    int32_t preBuildType = 99;
+    int32_t preBuildID = -100;
+    int32_t watchADDuration = 0;
+
+    // Moves.
+    engine::Node* deleteBtn = nullptr;
+    engine::Node* rightBtnGroup = nullptr;
+    engine::Node* maskImg = nullptr;
+    engine::NodeRef moveBuild;
+    engine::NodeRef collisionBuild;
+    int32_t moveBuildLandID = -1;
+    engine::NodeRef swapBuildComp;
+    int32_t oldIndex = -1;
+    ComposeType composeType = ComposeType::NONE;
+
+    // Automatic merging.
+    engine::Node* autoBtnNode = nullptr;
+    engine::Button* autoBtn = nullptr;
+    engine::Image* autoBtnImage = nullptr;
+    engine::Text* autoMergeTimeText = nullptr;
+    engine::Node* autoMergeDurationGroup = nullptr;
+    engine::Text* autoMergeDurationText = nullptr;
+    engine::Node* autoMergeGuide = nullptr;
+    int32_t autoMergeTime = 0;
+    int32_t autoMergeCDTime = 0;
+    bool showAutoMergePanel = false;
+
+    // The hints.
+    engine::Node* fingerGroup = nullptr;
+    engine::Node* fingerImg = nullptr;
+    float mergeGuideDuration = 0;
+    bool needMergeGuideDuration = false;
+    engine::Vec2 guideStartPos{};
+    engine::Vec2 guideEndPos{};
+    float moveTime = 0;
+    bool needMove = false;
+    bool showAutoMergeGuide = false;
+    int32_t showAutoMergeGuideCount = 0;
+    bool loopListening_ = false;
 };
 
 }  // namespace client
