@@ -46,19 +46,19 @@ void BuildBaseRect::FindWidgets() {
     if (image != nullptr) return;
     engine::Node* node = GetNode();
     image = node->GetComponent<engine::Image>();
-    lockGroup = node->Find("lockGroup");
-    notOpenGroup = node->Find("notOpenGroup");
-    goldGroup = node->Find("goldGroup");
+    lockGroup = engine::NodeRef(node->Find("lockGroup"));
+    notOpenGroup = engine::NodeRef(node->Find("notOpenGroup"));
+    goldGroup = engine::NodeRef(node->Find("goldGroup"));
     if (engine::Node* n = node->Find("goldGroup/incomeRateText"))
         incomeRateText = n->GetComponent<engine::Text>();
     if (engine::Node* n = node->Find("lockGroup/lockText"))
         lockText = n->GetComponent<engine::Text>();
-    if (image == nullptr || lockGroup == nullptr || notOpenGroup == nullptr ||
-        goldGroup == nullptr || incomeRateText == nullptr || lockText == nullptr) {
+    if (image == nullptr || !lockGroup || !notOpenGroup || !goldGroup ||
+        incomeRateText == nullptr || lockText == nullptr) {
         engine::Log::Error("BuildBaseRect: the cell template misses a widget");
     }
-    if (lockGroup != nullptr) {
-        if (auto* button = lockGroup->GetComponent<engine::Button>())
+    if (lockGroup) {
+        if (auto* button = lockGroup.Get()->GetComponent<engine::Button>())
             button->onClick.Add({this, 0}, [this] { OnClickLockBtn(); });
     }
 }
@@ -140,13 +140,13 @@ void BuildBaseRect::SetStatus(int32_t value, int32_t newLandID) {
     }
     SetBuild(value);
     if (status == BuildBaseRectStatus::LOCK) {
-        if (goldGroup != nullptr) goldGroup->SetActive(false);
+        if (goldGroup) goldGroup.Get()->SetActive(false);
         if (!TryShowLockButton()) ShowCover();
         return;
     }
-    if (lockGroup != nullptr) lockGroup->SetActive(false);
-    if (notOpenGroup != nullptr) notOpenGroup->SetActive(false);
-    if (goldGroup != nullptr) goldGroup->SetActive(false);
+    if (lockGroup) lockGroup.Get()->SetActive(false);
+    if (notOpenGroup) notOpenGroup.Get()->SetActive(false);
+    if (goldGroup) goldGroup.Get()->SetActive(false);
     if (IsGoldLand()) {
         Upgrade();
     } else {
@@ -157,9 +157,9 @@ void BuildBaseRect::SetStatus(int32_t value, int32_t newLandID) {
 bool BuildBaseRect::TryShowLockButton() {
     if (config == nullptr || config->herald_level <= 0 || !isSelf) return false;
     if (GameController::Instance().GetMaxBuildLevel() < config->herald_level) return false;
-    if (lockGroup != nullptr) lockGroup->SetActive(true);
-    if (notOpenGroup != nullptr) notOpenGroup->SetActive(false);
-    if (goldGroup != nullptr) goldGroup->SetActive(false);
+    if (lockGroup) lockGroup.Get()->SetActive(true);
+    if (notOpenGroup) notOpenGroup.Get()->SetActive(false);
+    if (goldGroup) goldGroup.Get()->SetActive(false);
     if (lockText != nullptr) lockText->text = "Lv." + std::to_string(config->unlock_level);
     HostCallUtil::Instance().ReportEvent(Category::Homepage, EventName::tm_lockdland_show,
                                          ReportEventType::pv, WayType::None);
@@ -167,13 +167,13 @@ bool BuildBaseRect::TryShowLockButton() {
 }
 
 void BuildBaseRect::ShowCover() {
-    if (lockGroup != nullptr) lockGroup->SetActive(false);
-    if (notOpenGroup != nullptr) notOpenGroup->SetActive(true);
-    if (goldGroup != nullptr) goldGroup->SetActive(false);
+    if (lockGroup) lockGroup.Get()->SetActive(false);
+    if (notOpenGroup) notOpenGroup.Get()->SetActive(true);
+    if (goldGroup) goldGroup.Get()->SetActive(false);
 }
 
 bool BuildBaseRect::LockButtonShown() const {
-    return lockGroup != nullptr && lockGroup->ActiveSelf();
+    return lockGroup && lockGroup.Get()->ActiveSelf();
 }
 
 bool BuildBaseRect::IsGoldLand() const {
@@ -183,7 +183,7 @@ bool BuildBaseRect::IsGoldLand() const {
 void BuildBaseRect::Upgrade() {
     FindWidgets();
     if (image != nullptr) image->picture = "Texture/goldLandBase";
-    if (goldGroup != nullptr) goldGroup->SetActive(true);
+    if (goldGroup) goldGroup.Get()->SetActive(true);
     WriteIncomeRate();
 }
 
@@ -215,8 +215,8 @@ void BuildBaseRect::OnUpgradeScene(const BaseEvent& e) {
     if (level == nullptr) return;
     sceneLevel_ = ClampSceneLevel(*level);
     if (config != nullptr && !IsGoldLand()) DrawSceneGround();
-    if (notOpenGroup != nullptr) {
-        if (auto* cover = notOpenGroup->GetComponent<engine::Image>())
+    if (notOpenGroup) {
+        if (auto* cover = notOpenGroup.Get()->GetComponent<engine::Image>())
             cover->picture = "Texture/sceneLock" + std::to_string(sceneLevel_);
     }
     if (lockText != nullptr) lockText->color = kLockTextColors[sceneLevel_];

@@ -6,6 +6,7 @@
 #include "client/town/BuildBaseRectStatus.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Node.h"
 
 namespace engine {
 class Image;
@@ -85,9 +86,9 @@ class BuildBaseRect : public engine::Behaviour {
     void OnAdDisplaySuccess(const BaseEvent& e);
 
     engine::Image* image = nullptr;
-    engine::Node* lockGroup = nullptr;
-    engine::Node* notOpenGroup = nullptr;
-    engine::Node* goldGroup = nullptr;
+    engine::NodeRef lockGroup;
+    engine::NodeRef notOpenGroup;
+    engine::NodeRef goldGroup;
     engine::Text* incomeRateText = nullptr;
     engine::Text* lockText = nullptr;
     BuildBaseRectStatus status = BuildBaseRectStatus::LOCK;

@@ -60,28 +60,28 @@ void BuildComponent::Awake() {
 }
 
 void BuildComponent::FindWidgets() {
-    if (buildImageNode != nullptr) return;
+    if (buildImageNode) return;
     engine::Node* node = GetNode();
     canvasGroup = node->GetComponent<engine::CanvasGroup>();
     if (canvasGroup == nullptr) canvasGroup = node->AddComponent<engine::CanvasGroup>();
-    buildImageNode = node->Find("buildImage");
-    if (buildImageNode != nullptr) buildImage = buildImageNode->GetComponent<engine::Image>();
-    composeGroup = node->Find("composeGroup");
-    baseAnim = node->Find("baseAnim");
-    composeAnimNode = node->Find("composeAnim");
-    if (composeAnimNode != nullptr) composeAnim = composeAnimNode->GetComponent<engine::Animator>();
-    buildLevelGroup = node->Find("buildLevelGroup");
+    buildImageNode = engine::NodeRef(node->Find("buildImage"));
+    if (buildImageNode) buildImage = buildImageNode.Get()->GetComponent<engine::Image>();
+    composeGroup = engine::NodeRef(node->Find("composeGroup"));
+    baseAnim = engine::NodeRef(node->Find("baseAnim"));
+    composeAnimNode = engine::NodeRef(node->Find("composeAnim"));
+    if (composeAnimNode) composeAnim = composeAnimNode.Get()->GetComponent<engine::Animator>();
+    buildLevelGroup = engine::NodeRef(node->Find("buildLevelGroup"));
     if (engine::Node* n = node->Find("buildLevelGroup/levelText"))
         levelText = n->GetComponent<engine::Text>();
-    goldLandBaseTip = node->Find("goldLandBaseTip");
-    socialEventGroup = node->Find("socialEventGroup");
-    stealGroup = node->Find("socialEventGroup/stealGroup");
-    robGroup = node->Find("socialEventGroup/robGroup");
+    goldLandBaseTip = engine::NodeRef(node->Find("goldLandBaseTip"));
+    socialEventGroup = engine::NodeRef(node->Find("socialEventGroup"));
+    stealGroup = engine::NodeRef(node->Find("socialEventGroup/stealGroup"));
+    robGroup = engine::NodeRef(node->Find("socialEventGroup/robGroup"));
     if (engine::Node* n = node->Find("socialEventGroup/socialCDText"))
         socialCDText = n->GetComponent<engine::Text>();
-    if (buildImage == nullptr || composeGroup == nullptr || baseAnim == nullptr ||
-        composeAnim == nullptr || levelText == nullptr || goldLandBaseTip == nullptr ||
-        stealGroup == nullptr || robGroup == nullptr || socialCDText == nullptr) {
+    if (buildImage == nullptr || !composeGroup || !baseAnim || composeAnim == nullptr ||
+        levelText == nullptr || !goldLandBaseTip || !stealGroup || !robGroup ||
+        socialCDText == nullptr) {
         engine::Log::Error("BuildComponent: the building template misses a widget");
     }
     if (buildImage != nullptr) buildImage->alphaHitThreshold = 0.1f;
@@ -105,7 +105,7 @@ void BuildComponent::OnDestroy() {
     SetInterval::Clear(Callback::Bind<&BuildComponent::CountDown>(this));
     if (engine::App* app = engine::App::Current()) {
         app->Tweens().KillTweensOf(*GetNode());
-        if (buildImageNode != nullptr) app->Tweens().KillTweensOf(*buildImageNode);
+        if (buildImageNode) app->Tweens().KillTweensOf(*buildImageNode.Get());
     }
 }
 
@@ -189,7 +189,7 @@ void BuildComponent::ShowBuild() {
         }
     }
     const bool badge = buildID > 0 && config != nullptr;
-    if (buildLevelGroup != nullptr) buildLevelGroup->SetActive(badge);
+    if (buildLevelGroup) buildLevelGroup.Get()->SetActive(badge);
     if (badge && levelText != nullptr) levelText->text = std::to_string(config->level);
 }
 
@@ -205,16 +205,16 @@ void BuildComponent::RenderStatus() {
     if (buildStatus == BuildStatus::NORMAL) {
         SetInterval::Clear(countDown);
         dragEnabled = true;
-        if (socialEventGroup != nullptr) socialEventGroup->SetActive(false);
+        if (socialEventGroup) socialEventGroup.Get()->SetActive(false);
         StartProductCoin();
         return;
     }
     dragEnabled = false;
     if (auto* production = GetNode()->GetComponent<BuildProduction>())
         production->StopProductCoin();
-    if (socialEventGroup != nullptr) socialEventGroup->SetActive(true);
-    if (stealGroup != nullptr) stealGroup->SetActive(buildStatus == BuildStatus::STEAL);
-    if (robGroup != nullptr) robGroup->SetActive(buildStatus == BuildStatus::ROB);
+    if (socialEventGroup) socialEventGroup.Get()->SetActive(true);
+    if (stealGroup) stealGroup.Get()->SetActive(buildStatus == BuildStatus::STEAL);
+    if (robGroup) robGroup.Get()->SetActive(buildStatus == BuildStatus::ROB);
     const Main* main = Main::Instance();
     lastPlayTime = main != nullptr ? main->PlayTime() : 0;
     CountDown();
@@ -262,12 +262,12 @@ void BuildComponent::OnDragStart(const BaseEvent& e) {
     isSelfDrag = false;
     const auto* other = dragged->GetComponent<BuildComponent>();
     const bool equal = other != nullptr && buildID > 0 && other->buildID == buildID;
-    if (baseAnim != nullptr) baseAnim->SetActive(equal);
+    if (baseAnim) baseAnim.Get()->SetActive(equal);
     if (canvasGroup != nullptr) canvasGroup->alpha = equal ? 1.0f : kDimmedAlpha;
 }
 
 void BuildComponent::OnDragOver(const BaseEvent&) {
-    if (baseAnim != nullptr) baseAnim->SetActive(false);
+    if (baseAnim) baseAnim.Get()->SetActive(false);
     isDraging = false;
     isSelfDrag = false;
     if (canvasGroup != nullptr) canvasGroup->alpha = 1.0f;
@@ -303,7 +303,7 @@ void BuildComponent::ScaleTo(float scale) {
 }
 
 bool BuildComponent::IsHighlighted() const {
-    return baseAnim != nullptr && baseAnim->ActiveSelf();
+    return baseAnim && baseAnim.Get()->ActiveSelf();
 }
 
 float BuildComponent::Alpha() const {
@@ -333,19 +333,19 @@ bool BuildComponent::StandsOnGoldLand() const {
 }
 
 void BuildComponent::ShowGoldTip() {
-    if (buildID <= 0 || goldLandBaseTip == nullptr) return;
-    goldLandBaseTip->SetActive(true);
+    if (buildID <= 0 || !goldLandBaseTip) return;
+    goldLandBaseTip.Get()->SetActive(true);
     needShowGoldTip = true;
     showGoldTipDuration = 0;
 }
 
 void BuildComponent::HideGoldTip() {
     needShowGoldTip = false;
-    if (goldLandBaseTip != nullptr) goldLandBaseTip->SetActive(false);
+    if (goldLandBaseTip) goldLandBaseTip.Get()->SetActive(false);
 }
 
 bool BuildComponent::GoldTipShown() const {
-    return goldLandBaseTip != nullptr && goldLandBaseTip->ActiveSelf();
+    return goldLandBaseTip && goldLandBaseTip.Get()->ActiveSelf();
 }
 
 void BuildComponent::OnUpgradeLand(const BaseEvent& e) {
@@ -380,8 +380,8 @@ void BuildComponent::UpgradeLevel() {
     engine::Node* effect = buildCompose.Get();
     if (effect == nullptr || effect->IsDestroyed()) {
         std::unique_ptr<engine::Node> created = ResourceManager::Instantiate("UI/BuildCompose");
-        if (created != nullptr && composeGroup != nullptr) {
-            effect = composeGroup->AddChild(std::move(created));
+        if (created != nullptr && composeGroup) {
+            effect = composeGroup.Get()->AddChild(std::move(created));
             effect->AddComponent<BuildCompose>();
             buildCompose = effect->Ref();
         } else {
@@ -393,14 +393,14 @@ void BuildComponent::UpgradeLevel() {
     buildID = config->next_id;
     ShowBuild();
     if (buildImage != nullptr) buildImage->color.a = 0;
-    if (composeAnimNode != nullptr && composeAnim != nullptr) {
-        composeAnimNode->SetActive(true);
+    if (composeAnimNode && composeAnim != nullptr) {
+        composeAnimNode.Get()->SetActive(true);
         composeAnim->Play("animation");
     }
 }
 
 void BuildComponent::OnComposeAnimCompleted(const std::string&, int) {
-    if (composeAnimNode != nullptr) composeAnimNode->SetActive(false);
+    if (composeAnimNode) composeAnimNode.Get()->SetActive(false);
 }
 
 void BuildComponent::OnComposeOver(const BaseEvent& e) {
@@ -413,15 +413,17 @@ void BuildComponent::OnComposeOver(const BaseEvent& e) {
 }
 
 void BuildComponent::PlayAppear() {
-    if (buildImageNode == nullptr) return;
-    buildImageNode->SetScale(engine::Vec2{0.8f, 0.0f});
+    if (!buildImageNode) return;
+    buildImageNode.Get()->SetScale(engine::Vec2{0.8f, 0.0f});
     engine::App* app = engine::App::Current();
     if (app == nullptr) {
-        buildImageNode->SetScale(1.0f);
+        buildImageNode.Get()->SetScale(1.0f);
         return;
     }
-    app->Tweens().KillTweensOf(*buildImageNode, engine::TweenProperty::Scale);
-    app->Tweens().Scale(*buildImageNode, 1.0f, kAppearSeconds).SetEase(engine::Ease::OutElastic);
+    app->Tweens().KillTweensOf(*buildImageNode.Get(), engine::TweenProperty::Scale);
+    app->Tweens()
+        .Scale(*buildImageNode.Get(), 1.0f, kAppearSeconds)
+        .SetEase(engine::Ease::OutElastic);
 }
 
 void BuildComponent::Downgrade() {

@@ -83,7 +83,7 @@ class BuildComponent : public engine::Behaviour,
     bool GoldTipShown() const;
     float Alpha() const;
     engine::Node* ComposeEffect() const { return buildCompose.Get(); }
-    engine::Node* BuildImage() const { return buildImageNode; }
+    engine::Node* BuildImage() const { return buildImageNode.Get(); }
 
     // Factor on every production period: 1, or 0.2 during a coin rain.
     static float productCoinRate;
@@ -125,17 +125,17 @@ class BuildComponent : public engine::Behaviour,
 
     engine::CanvasGroup* canvasGroup = nullptr;
     engine::Image* buildImage = nullptr;
-    engine::Node* buildImageNode = nullptr;
-    engine::Node* composeGroup = nullptr;
-    engine::Node* baseAnim = nullptr;
-    engine::Node* composeAnimNode = nullptr;
+    engine::NodeRef buildImageNode;
+    engine::NodeRef composeGroup;
+    engine::NodeRef baseAnim;
+    engine::NodeRef composeAnimNode;
     engine::Animator* composeAnim = nullptr;
-    engine::Node* buildLevelGroup = nullptr;
+    engine::NodeRef buildLevelGroup;
     engine::Text* levelText = nullptr;
-    engine::Node* goldLandBaseTip = nullptr;
-    engine::Node* socialEventGroup = nullptr;
-    engine::Node* stealGroup = nullptr;
-    engine::Node* robGroup = nullptr;
+    engine::NodeRef goldLandBaseTip;
+    engine::NodeRef socialEventGroup;
+    engine::NodeRef stealGroup;
+    engine::NodeRef robGroup;
     engine::Text* socialCDText = nullptr;
 
     int32_t index = -1;

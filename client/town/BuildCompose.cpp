@@ -10,21 +10,21 @@
 namespace client {
 
 void BuildCompose::FindWidgets() {
-    if (leftBuildRT != nullptr) return;
-    leftBuildRT = GetNode()->Find("leftBuild");
-    rightBuildRT = GetNode()->Find("rightBuild");
-    if (leftBuildRT == nullptr || rightBuildRT == nullptr) {
+    if (leftBuildRT) return;
+    leftBuildRT = engine::NodeRef(GetNode()->Find("leftBuild"));
+    rightBuildRT = engine::NodeRef(GetNode()->Find("rightBuild"));
+    if (!leftBuildRT || !rightBuildRT) {
         engine::Log::Error("BuildCompose: the template misses leftBuild or rightBuild");
         return;
     }
-    leftBuildImg = leftBuildRT->GetComponent<engine::Image>();
-    rightBuildImg = rightBuildRT->GetComponent<engine::Image>();
+    leftBuildImg = leftBuildRT.Get()->GetComponent<engine::Image>();
+    rightBuildImg = rightBuildRT.Get()->GetComponent<engine::Image>();
 }
 
 void BuildCompose::Stop() {
     running_.Kill();
     engine::App* app = engine::App::Current();
-    for (engine::Node* half : {leftBuildRT, rightBuildRT}) {
+    for (engine::Node* half : {leftBuildRT.Get(), rightBuildRT.Get()}) {
         if (half == nullptr) continue;
         if (app != nullptr) app->Tweens().KillTweensOf(*half);
         half->SetPosition({0, half->Position().y});
@@ -42,19 +42,20 @@ void BuildCompose::Play(int32_t buildID, engine::Vec2 localPos, engine::Node& ow
         if (img != nullptr) img->picture = picture;
 
     engine::App* app = engine::App::Current();
-    if (app == nullptr || leftBuildRT == nullptr || rightBuildRT == nullptr) {
+    if (app == nullptr || !leftBuildRT || !rightBuildRT) {
         Finish();
         return;
     }
     engine::TweenService& tweens = app->Tweens();
     running_ =
         tweens.Sequence()
-            .Append(
-                tweens.MoveX(*leftBuildRT, -kSpread, kMoveSeconds).SetEase(engine::Ease::OutQuad))
-            .Join(tweens.MoveX(*rightBuildRT, kSpread, kMoveSeconds).SetEase(engine::Ease::OutQuad))
+            .Append(tweens.MoveX(*leftBuildRT.Get(), -kSpread, kMoveSeconds)
+                        .SetEase(engine::Ease::OutQuad))
+            .Join(tweens.MoveX(*rightBuildRT.Get(), kSpread, kMoveSeconds)
+                      .SetEase(engine::Ease::OutQuad))
             .AppendInterval(CommonUtil::GetWait(kWaitSeconds).seconds)
-            .Append(tweens.MoveX(*leftBuildRT, 0, kMoveSeconds).SetEase(engine::Ease::InBack))
-            .Join(tweens.MoveX(*rightBuildRT, 0, kMoveSeconds).SetEase(engine::Ease::InBack))
+            .Append(tweens.MoveX(*leftBuildRT.Get(), 0, kMoveSeconds).SetEase(engine::Ease::InBack))
+            .Join(tweens.MoveX(*rightBuildRT.Get(), 0, kMoveSeconds).SetEase(engine::Ease::InBack))
             .AppendInterval(CommonUtil::GetWait(kWaitSeconds).seconds)
             .AppendCallback([this] { Finish(); })
             .SetTarget(*GetNode());

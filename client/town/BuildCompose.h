@@ -27,8 +27,8 @@ class BuildCompose : public engine::Behaviour {
     // Runs the effect with the picture of `buildID`, at `localPos` in its parent, for `parent`.
     void Play(int32_t buildID, engine::Vec2 localPos, engine::Node& parent);
     bool IsRunning() const { return running_.IsActive(); }
-    engine::Node* LeftBuild() const { return leftBuildRT; }
-    engine::Node* RightBuild() const { return rightBuildRT; }
+    engine::Node* LeftBuild() const { return leftBuildRT.Get(); }
+    engine::Node* RightBuild() const { return rightBuildRT.Get(); }
 
   protected:
     void OnDestroy() override;
@@ -38,8 +38,8 @@ class BuildCompose : public engine::Behaviour {
     void Stop();
     void Finish();
 
-    engine::Node* leftBuildRT = nullptr;
-    engine::Node* rightBuildRT = nullptr;
+    engine::NodeRef leftBuildRT;
+    engine::NodeRef rightBuildRT;
     engine::Image* leftBuildImg = nullptr;
     engine::Image* rightBuildImg = nullptr;
     engine::NodeRef parent;

@@ -23,10 +23,10 @@ void BuildProductTextGroup::FindWidgets() {
     canvasGroup = node->GetComponent<engine::CanvasGroup>();
     if (canvasGroup == nullptr) canvasGroup = node->AddComponent<engine::CanvasGroup>();
     if (engine::Node* n = node->Find("coinText")) coinText = n->GetComponent<engine::Text>();
-    percentGroup = node->Find("percentGroup");
+    percentGroup = engine::NodeRef(node->Find("percentGroup"));
     if (engine::Node* n = node->Find("percentGroup/percentText"))
         percentText = n->GetComponent<engine::Text>();
-    if (coinText == nullptr || percentGroup == nullptr || percentText == nullptr)
+    if (coinText == nullptr || !percentGroup || percentText == nullptr)
         engine::Log::Error("BuildProductTextGroup: the text template misses a widget");
 }
 
@@ -43,7 +43,7 @@ void BuildProductTextGroup::Activate(engine::Node& parent, std::string_view text
         percentText->text.clear();
         fmt::format_to(std::back_inserter(percentText->text), "+{}%", percent);
     }
-    if (percentGroup != nullptr) percentGroup->SetActive(percent > 0);
+    if (percentGroup) percentGroup.Get()->SetActive(percent > 0);
     canvasGroup->alpha = 0;
     time = 0;
     needMove = true;
@@ -84,7 +84,7 @@ std::string_view BuildProductTextGroup::PercentText() const {
 }
 
 bool BuildProductTextGroup::PercentShown() const {
-    return percentGroup != nullptr && percentGroup->ActiveSelf();
+    return percentGroup && percentGroup.Get()->ActiveSelf();
 }
 
 BuildProductTextGroup* BuildProductTextGroupFactory::GetObject(engine::Node& parent,

@@ -8,6 +8,7 @@
 #include "client/app/resources/ObjectPool.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Node.h"
 
 namespace engine {
 class CanvasGroup;
@@ -50,7 +51,7 @@ class BuildProductTextGroup : public engine::Behaviour {
     engine::CanvasGroup* canvasGroup = nullptr;
     engine::Text* coinText = nullptr;
     engine::Text* percentText = nullptr;
-    engine::Node* percentGroup = nullptr;
+    engine::NodeRef percentGroup;
     bool needMove = false;
     float time = 0;
 };
