@@ -105,6 +105,8 @@ void GameController::Init() {
 
 void GameController::Reset() {
     SetInterval::Clear(Callback::Bind<&GameController::TickBuildProductCoin>(this));
+    AdMananger::Instance().RemoveEventListener(
+        EventType::AD_DISPLAY_FAIL, EventListener::Bind<&GameController::OnOfferAdvertFail>(this));
     HttpManager::Instance().RemoveEventListener(
         EventType::SERVER_RETURN, EventListener::Bind<&GameController::OnGiftRainReturn>(this));
     if (listeningHide_)
@@ -470,6 +472,14 @@ void GameController::ReqBuyBuild() {
     switch (static_cast<BuildBezierType>(type)) {
         case BuildBezierType::REWARD_WATCH_AD:
             Raise(EventType::CLEAR_BUY_BUILD_WATCH_AD_TIME_DOWN);
+            // The tap stopped the offer's countdown: a video that cannot play must give the
+            // offer up, or the button would stay on a free building nobody can take.
+            AdMananger::Instance().RemoveEventListener(
+                EventType::AD_DISPLAY_FAIL,
+                EventListener::Bind<&GameController::OnOfferAdvertFail>(this));
+            AdMananger::Instance().AddEventListener(
+                EventType::AD_DISPLAY_FAIL,
+                EventListener::Bind<&GameController::OnOfferAdvertFail>(this));
             AdMananger::Instance().ShowAd(AdName::BuyBuildByLevelUpgrade, AdType::reward);
             return;
         case BuildBezierType::NOT_POSITION:
@@ -540,6 +550,13 @@ void GameController::ReqContinueBuildBox() {
 
 void GameController::ReqOnlineBuildBox() {
     HttpManager::Instance().ReqOnlineBuildBox();
+}
+
+void GameController::OnOfferAdvertFail(const BaseEvent& e) {
+    if (e.EventObj().AsText() != EnumName(AdName::BuyBuildByLevelUpgrade)) return;
+    AdMananger::Instance().RemoveEventListener(
+        EventType::AD_DISPLAY_FAIL, EventListener::Bind<&GameController::OnOfferAdvertFail>(this));
+    HttpManager::Instance().ReqAbandonBuyBuild();
 }
 
 void GameController::ReqBuildProductCoin() {

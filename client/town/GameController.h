@@ -243,6 +243,8 @@ class GameController : public SingletonInstance<GameController> {
     void CheckOfflineReward();
     void OnPanelHide(const BaseEvent& e);
     void OnGiftRainReturn(const BaseEvent& e);
+    // A video for the free offer that could not play gives the offer up.
+    void OnOfferAdvertFail(const BaseEvent& e);
     void TickBuildProductCoin();
 
     net::StartGiftRainData startGiftRainData_;

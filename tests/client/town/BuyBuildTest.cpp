@@ -231,6 +231,26 @@ TEST_F(BuyBuildTest, TheAdvertOfferCountdownRestartsOnlyForANewOffer) {
     EXPECT_EQ(Sent(kAbandon), 2u);
 }
 
+TEST_F(BuyBuildTest, AFreeOfferWhoseVideoCannotPlayIsGivenUpSoTheButtonBuysAgain) {
+    // The free offer names the building the button already sold for coins: the button does not
+    // take it for a new offer, and no video is there to show.
+    Enter({{.build = 1001}, {.build = 0}}, 1005);
+    stub_->On(kAbandon, StubAnswer::Json(Answer(nlohmann::json::object())));
+    sdk_.ready = false;
+    Offer(0, 1002);
+    Offer(-3, 1002);
+    ASSERT_TRUE(RunUntilIdle());
+    const size_t before = Sent(kAbandon);
+    TapBuild();
+    Advance(6.0);  // the video's wait runs out
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(Sent(kAbandon), before + 1) << "the offer is given up once the video fails";
+    TapBuild();
+    Advance(6.0);
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(Sent(kAbandon), before + 2) << "and again for each failed tap, never stuck";
+}
+
 TEST_F(BuyBuildTest, TheBoughtBuildingFliesToItsCellAndLands) {
     struct Case {
         const char* name;
