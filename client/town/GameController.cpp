@@ -462,7 +462,10 @@ void GameController::TakeOffer(const net::PreBuildInfo& offer) {
 // --- town commands -------------------------------------------------------------------------
 
 void GameController::ReqBuyBuild() {
-    if (isRequesting != CmdEnum::NULL_CMD) return;
+    if (isRequesting != CmdEnum::NULL_CMD) {
+        Debug::Log("GameController.ReqBuyBuild: waits for command {}", static_cast<int>(isRequesting));
+        return;
+    }
     const int32_t type = preBuildInfo.build_type;
     if (type < static_cast<int32_t>(BuildBezierType::REWARD_WATCH_AD) ||
         type > static_cast<int32_t>(BuildBezierType::COMPOSE)) {

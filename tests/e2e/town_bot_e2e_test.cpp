@@ -1,0 +1,189 @@
+// A scripted player: ten minutes of game time in the town, the game's and the server's clocks
+// moved together, buying whenever the button sells for coins, merging every pair, taking every
+// new-level reward and closing whatever else opens. Afterwards the board is the server's map,
+// the coins shown are the server's balance, and the shipped rules have carried the town to
+// level 8.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "TownSession.h"
+#include "client/app/util/FormatUtils.h"
+
+namespace {
+
+using e2e::json;
+using e2e::kBoard;
+using e2e::kNewLevel;
+using e2e::kPanel;
+using test::DriverProcess;
+
+constexpr int kGameSeconds = 600;
+constexpr int kStepSeconds = 2;
+
+// Panels other than the main screen that are open now (UICanvas children shown).
+std::vector<std::string> OpenPanels(DriverProcess& game) {
+    std::vector<std::string> out;
+    const json canvas = game.Send("dump UICanvas")["node"];
+    for (const json& c : canvas["children"]) {
+        const std::string name = c["name"];
+        if (c["active"] == true && name != "MainPanel") out.push_back(name);
+    }
+    return out;
+}
+
+// The first node called `name` in a dumped subtree.
+const json* FindNamed(const json& node, const std::string& name) {
+    if (node.value("name", "") == name) return &node;
+    if (!node.contains("children")) return nullptr;
+    for (const json& c : node["children"])
+        if (const json* found = FindNamed(c, name)) return found;
+    return nullptr;
+}
+
+// A pair of equal buildings that has a next level: {from, to}, or {-1, -1}.
+std::pair<int, int> EqualPair(const std::map<int, int>& standing) {
+    for (auto a = standing.begin(); a != standing.end(); ++a) {
+        if (a->second <= 0) continue;
+        const config::BuildConfig* cfg = e2e::Game().Tables().build.Find(a->second);
+        if (cfg == nullptr || cfg->next_id <= 0) continue;
+        for (auto b = std::next(a); b != standing.end(); ++b)
+            if (b->second == a->second) return {a->first, b->first};
+    }
+    return {-1, -1};
+}
+
+TEST(TownBotEndToEnd, TenGameMinutesOfBuyingAndMergingReachLevelEight) {
+    const std::string dataDir = testing::TempDir() + "town_bot_e2e_" + std::to_string(getpid());
+    std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir);
+    e2e::TestServer server(dataDir);
+    ASSERT_TRUE(server.Running());
+    e2e::MakeGuest(dataDir, server);
+    // The town as the server made it, past the tutorial, and no raids by the bot towns (they
+    // would take buildings away at random).
+    int startLevel = 0;
+    server.WithMayor([&](server::PlayerState& p) {
+        startLevel = p.max_level;
+        p.guide = 1;
+        p.next_bot_event_at = server.Clock().Now() + 100'000'000;
+        return true;
+    });
+
+    const auto started = std::chrono::steady_clock::now();
+    DriverProcess game(e2e::GameArgs(dataDir, server.Url()));
+    ASSERT_EQ(game.Send("wait " + kPanel + "/buildBtn 15")["ok"], true);
+    int purchases = 0;
+    int merges = 0;
+    int rewards = 0;
+    for (int t = 0; t < kGameSeconds; t += kStepSeconds) {
+        server.Clock().Advance(kStepSeconds);
+        ASSERT_EQ(game.Send("advance " + std::to_string(kStepSeconds))["ok"], true);
+        // Whatever opened: the new-level panel is taken, anything else closed.
+        for (const std::string& panel : OpenPanels(game)) {
+            const std::string base = "UICanvas/" + panel + "/baseUI/";
+            std::string button = base + "closeBtn";
+            if (panel == "GetNewLevelBuildpanel" && e2e::Shown(game, base + "getBtn"))
+                button = base + "getBtn";
+            if (!e2e::Shown(game, button)) continue;  // a toast or a panel closing by itself
+            game.Send("frames 40");                   // the panel grows into place
+            ASSERT_EQ(game.Send("tap " + button)["ok"], true) << panel;
+            ASSERT_EQ(game.Send("waitgone UICanvas/" + panel + " 10")["ok"], true)
+                << panel << " never closes";
+            if (panel == "GetNewLevelBuildpanel") ++rewards;
+        }
+        if (e2e::Shown(game, kPanel + "/maskImg")) continue;  // a command is under way
+        const e2e::BoardView board = e2e::ReadBoard(game);
+        const auto [from, to] = EqualPair(board.Standing());
+        if (from >= 0) {
+            const int merged = board.Standing().at(to);
+            ASSERT_TRUE(e2e::DragCells(game, board, from, to));
+            ASSERT_TRUE(e2e::Until(
+                game,
+                [&] {
+                    const std::map<int, int> now = e2e::ReadBoard(game).Standing();
+                    return now.count(from) == 0 && now.count(to) == 1 && now.at(to) != merged;
+                }))
+                << "the merge of cells " << from << " and " << to << " lands";
+            ++merges;
+            continue;
+        }
+        // The server's offer decides what a tap does: buy for coins, or give up a free
+        // building whose video cannot play; short of coins or room, wait for income.
+        const net::PreBuildInfo offer = server::OfferView(server.Mayor(), e2e::Game());
+        if (offer.build_type != 0 && offer.build_type != 1 && offer.build_type != -3) continue;
+        const size_t before = board.Standing().size();
+        game.Send("frames 30");
+        ASSERT_EQ(game.Send("tap " + kPanel + "/buildBtn")["ok"], true);
+        if (offer.build_type == -3) {
+            // The first tap gives up a free offer whose video cannot play.
+            ASSERT_TRUE(e2e::Until(
+                game, [&] { return e2e::CostIsCoins(game); }, 15))
+                << "the free offer is given up";
+            continue;
+        }
+        ASSERT_TRUE(e2e::Until(game,
+                               [&] {
+                                   const size_t now = e2e::ReadBoard(game).Standing().size();
+                                   return !e2e::Shown(game, kPanel + "/maskImg") &&
+                                          (now > before || offer.is_super > 0);
+                               }))
+            << "purchase " << purchases + 1 << " lands";
+        ++purchases;
+    }
+    // The clocks stop; the last answers arrive and a ping or two settles nothing more.
+    game.Send("frames 400");
+    ASSERT_TRUE(e2e::Until(game, [&] { return !e2e::Shown(game, kPanel + "/maskImg"); }));
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+
+    const server::PlayerState mayor = server.Mayor();
+    std::printf("town bot: level %d after %d purchases, %d merges, %d rewards; %.1f s\n",
+                mayor.max_level, purchases, merges, rewards, seconds);
+    EXPECT_GE(mayor.max_level, 8) << "under the shipped rules";
+    EXPECT_EQ(rewards, mayor.max_level - std::max(startLevel, 1)) << "every new level's reward";
+    // Every building stands where the server has it. A bonus box the server drops during play
+    // is only in the model until the board is drawn again, so boxes are compared after a
+    // restart below.
+    const auto buildings = [](std::map<int, int> m) {
+        std::erase_if(m, [](const auto& cell) { return cell.second <= 0; });
+        return m;
+    };
+    ASSERT_TRUE(e2e::Until(game,
+                           [&] {
+                               return buildings(e2e::ReadBoard(game).Standing()) ==
+                                      buildings(e2e::StandingOnMap(server.Map()));
+                           }))
+        << testing::PrintToString(e2e::ReadBoard(game).Standing()) << " against "
+        << testing::PrintToString(e2e::StandingOnMap(server.Map()));
+    // The coins shown wherever the screen shows them: the server's balance.
+    const json screen = game.Send("dump UICanvas")["node"];
+    const json* coins = FindNamed(screen, "coinComponent");
+    if (coins != nullptr) {
+        const json* text = FindNamed(*coins, "numText");
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ((*text)["text"], client::FormatUtils::FormatNumber(mayor.coins));
+    } else {
+        std::printf("town bot: no coin counter on the screen to compare\n");
+    }
+    EXPECT_EQ(game.Send("quit")["ok"], true);
+    EXPECT_EQ(game.Wait(), 0);
+
+    // Started again, the board is the server's map cell for cell, boxes included.
+    DriverProcess again(e2e::GameArgs(dataDir, server.Url()));
+    ASSERT_EQ(again.Send("wait " + kPanel + "/buildBtn 15")["ok"], true);
+    ASSERT_TRUE(e2e::Until(
+        again,
+        [&] { return e2e::ReadBoard(again).Standing() == e2e::StandingOnMap(server.Map()); }))
+        << testing::PrintToString(e2e::ReadBoard(again).Standing()) << " against "
+        << testing::PrintToString(e2e::StandingOnMap(server.Map()));
+    EXPECT_EQ(again.Send("quit")["ok"], true);
+    EXPECT_EQ(again.Wait(), 0);
+    std::filesystem::remove_all(dataDir);
+}
+
+}  // namespace
