@@ -130,8 +130,8 @@ inline std::vector<std::string> GameArgs(const std::string& dataDir, const std::
 }
 
 // A new guest logs in once and leaves: the server has made the mayor and the town.
-inline void MakeGuest(const std::string& dataDir, const TestServer& server) {
-    test::DriverProcess game(GameArgs(dataDir, server.Url()));
+inline void MakeGuest(const std::string& dataDir, const std::string& url) {
+    test::DriverProcess game(GameArgs(dataDir, url));
     ASSERT_EQ(game.Send("wait " + kLogin + "/login/guestLoginBtn 15")["ok"], true);
     ASSERT_EQ(game.Send("tap " + kLogin + "/login/guestLoginBtn")["ok"], true);
     ASSERT_EQ(game.Send("waitgone " + kLogin + " 15")["ok"], true);

@@ -21,7 +21,7 @@ TEST(NewLevelEndToEnd, TheRewardIsPaidOnceTakenAndTheBoardIsFreeAgain) {
     std::filesystem::create_directories(dataDir);
     e2e::TestServer server(dataDir);
     ASSERT_TRUE(server.Running());
-    e2e::MakeGuest(dataDir, server);
+    e2e::MakeGuest(dataDir, server.Url());
     // Two buildings of the highest level so far, side by side, and coins for a few purchases.
     server.WithMayor([&](server::PlayerState& p) {
         e2e::SeedEmptyTown(p, 3, server.Clock().Now());

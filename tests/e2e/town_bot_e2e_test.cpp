@@ -63,7 +63,7 @@ TEST(TownBotEndToEnd, TenGameMinutesOfBuyingAndMergingReachLevelEight) {
     std::filesystem::create_directories(dataDir);
     e2e::TestServer server(dataDir);
     ASSERT_TRUE(server.Running());
-    e2e::MakeGuest(dataDir, server);
+    e2e::MakeGuest(dataDir, server.Url());
     // The town as the server made it, past the tutorial, and no raids by the bot towns (they
     // would take buildings away at random).
     int startLevel = 0;
