@@ -463,7 +463,8 @@ void GameController::TakeOffer(const net::PreBuildInfo& offer) {
 
 void GameController::ReqBuyBuild() {
     if (isRequesting != CmdEnum::NULL_CMD) {
-        Debug::Log("GameController.ReqBuyBuild: waits for command {}", static_cast<int>(isRequesting));
+        Debug::Log("GameController.ReqBuyBuild: waits for command {}",
+                   static_cast<int>(isRequesting));
         return;
     }
     const int32_t type = preBuildInfo.build_type;
