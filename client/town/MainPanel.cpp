@@ -6,7 +6,10 @@
 #include "client/app/events/BaseEvent.h"
 #include "client/app/events/GamesManager.h"
 #include "client/app/resources/ResourceManager.h"
+#include "client/app/sound/SoundManager.h"
 #include "client/config/ConfigManager.h"
+#include "client/net/HttpManager.h"
+#include "client/platform/HostCallUtil.h"
 #include "client/town/BoardPayload.h"
 #include "client/town/BuildBaseRect.h"
 #include "client/town/BuildComponent.h"
@@ -18,6 +21,13 @@
 namespace client {
 
 namespace {
+
+void SetShown(engine::Node* node, bool shown) {
+    if (node != nullptr) node->SetActive(shown);
+}
+void SetShown(const engine::NodeRef& ref, bool shown) {
+    SetShown(ref.Get(), shown);
+}
 
 constexpr std::string_view kCellName = "BuildBaseRect";
 constexpr std::string_view kRubbishName = "rubbish";
@@ -60,6 +70,7 @@ void MainPanel::OnAwake() {
     removedBuilds_ = node->CreateChild("removedBuilds");
     removedBuilds_->SetActive(false);
     FindLoopWidgets();
+    FindScreenWidgets();
 }
 
 void MainPanel::OnShow() {
@@ -70,9 +81,26 @@ void MainPanel::OnShow() {
                             EventListener::Bind<&MainPanel::OnRubbishStatus>(this));
     global.AddEventListener(EventType::FRESH_MAP,
                             EventListener::Bind<&MainPanel::OnFreshMap>(this));
+    SetShown(autoMergeGuide, false);
+    if (engine::Node* effect = giftRainEffect.Get()) effect->SetActive(false);
+    SetShown(giftRainProBar, false);
+    SetShown(coinRainProBar, false);
     InitBuild();
-    RenderRubbishStatus();
     AddLoopListeners();
+    AddScreenListeners();
+    const net::UserData* user = HttpManager::Instance().UserData();
+    SetMsgRedPoint(user != nullptr && user->profile.msg_red_point == 1);
+    RenderLevelBox();
+    SetShown(rankMsgRedPoint, false);
+    StartGiftRainCountDown();
+    GameController& town = GameController::Instance();
+    town.CheckDoubleIncome();
+    StartOnlineBuildBoxCountDown();
+    RenderRubbishStatus();
+    SoundManager::Instance().PlayMusic("BGM");
+    town.CheckSceneNeedUpgrade();
+    HostCallUtil::Instance().ReportEvent(Category::Homepage, EventName::tm_pv, ReportEventType::pv,
+                                         WayType::None);
 }
 
 void MainPanel::OnHide() {
@@ -85,6 +113,7 @@ void MainPanel::OnDestroy() {
 
 void MainPanel::RemoveListeners() {
     RemoveLoopListeners();
+    RemoveScreenListeners();
     EventDispatcher& global = GlobalDispatcher::Instance();
     global.RemoveEventListener(EventType::UNLOCK_LAND,
                                EventListener::Bind<&MainPanel::OnUnlockLandEvent>(this));

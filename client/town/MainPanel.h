@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "client/app/modules/AppModule.h"
@@ -99,6 +100,30 @@ class MainPanel : public AppModule {
     void CheckAutoMergeBtnCountDown();
     void OnClickAutoBtn();
 
+    // --- the screen's buttons, marks and timers ------------------------------------------
+    // The shared click handler of `btns`: acts on the clicked button's name; any other name
+    // does nothing.
+    void OnClickBtn(std::string_view name);
+    // Shows only the background of `level` and gives the line decorations their pictures of
+    // that level. Levels above the last background are drawn as the last (logged); a negative
+    // level changes nothing.
+    void OnUpgradeScene(int32_t level);
+    // The gift-rain countdown: started when the highest level reaches GIFT_RAIN_MIN_LEVEL.
+    void StartGiftRainCountDown();
+    // The free-box countdown: started when the highest level reaches ONLINE_BUILD_BOX.
+    void StartOnlineBuildBoxCountDown();
+    // A coin rain of `giftRainDuration` seconds begins: its bar, faster production.
+    void OnStartCoinRain();
+    void RenderLevelBox();
+    void SetMsgRedPoint(bool shown);
+    void SetTaskMark(bool missionDone);
+    int32_t GiftRainCD() const { return giftRainCD; }
+    int32_t OnlineBuildBoxCD() const { return onlineBuildBoxCD; }
+    int32_t GiftRainDuration() const { return giftRainDuration; }
+    void SetGiftRainDuration(int32_t seconds) { giftRainDuration = maxGiftRainDuration = seconds; }
+    // The buttons of the shared click handler, in order.
+    const std::vector<engine::NodeRef>& Btns() const { return btns; }
+
     engine::Node* BuildGroup() const { return buildGroup; }
     ComposeType LastComposeType() const { return composeType; }
     int32_t ReadyToBuildID() const { return readyToBuildID; }
@@ -124,6 +149,20 @@ class MainPanel : public AppModule {
 
   private:
     void FindLoopWidgets();
+    void FindScreenWidgets();
+    void AddScreenListeners();
+    void RemoveScreenListeners();
+    void GiftRainCountDownStep();
+    void OnlineBuildBoxStep();
+    void CoinRainStep();
+    void OnRankLevelUp(const BaseEvent& e);
+    void OnStartGiftRainCountDownEvent(const BaseEvent& e);
+    void OnCheckOnlineBuildBoxLevel(const BaseEvent& e);
+    void OnStartCoinRainEvent(const BaseEvent& e);
+    void OnUpgradeSceneEvent(const BaseEvent& e);
+    void OnMessageList(const BaseEvent& e);
+    void OnMainBoxReward(const BaseEvent& e);
+    void OnHeartSync(const BaseEvent& e);
     void AddLoopListeners();
     void RemoveLoopListeners();
     void RemoveListeners();
@@ -222,6 +261,30 @@ class MainPanel : public AppModule {
     bool showAutoMergeGuide = false;
     int32_t showAutoMergeGuideCount = 0;
     bool loopListening_ = false;
+
+    // The screen's buttons, marks, bars and timers.
+    std::array<engine::NodeRef, 3> sceneLvl;
+    std::vector<engine::NodeRef> btns;
+    engine::NodeRef msgRedPoint;
+    engine::NodeRef rankMsgRedPoint;
+    engine::NodeRef boxGetImg;
+    engine::NodeRef taskBtn;
+    engine::NodeRef taskRedPoint;
+    engine::NodeRef randomEventGroup;
+    engine::NodeRef giftRainEffect;
+    engine::NodeRef giftRainProBar;
+    engine::NodeRef giftRainBar;
+    engine::NodeRef giftrainCDText;
+    engine::NodeRef coinRainProBar;
+    engine::NodeRef coinRainBar;
+    engine::NodeRef coinrainCDText;
+    int32_t giftRainCD = 0;
+    int32_t giftRainDuration = 0;
+    int32_t maxGiftRainDuration = 0;
+    double lastPlayTime = 0;
+    int32_t onlineBuildBoxCD = 0;
+    bool showLevelBoxPanel = false;
+    bool screenListening_ = false;
 };
 
 }  // namespace client

@@ -75,11 +75,7 @@ const engine::Node* EventNode(const Payload& payload) {
 
 void MainPanel::FindLoopWidgets() {
     engine::Node* node = GetNode();
-    if (engine::Node* btn = node->Find("buildBtn")) {
-        buildBtn = btn->GetComponent<engine::Button>();
-        if (buildBtn != nullptr)
-            buildBtn->onClick.Add({this, 1}, [] { GameController::Instance().ReqBuyBuild(); });
-    }
+    if (engine::Node* btn = node->Find("buildBtn")) buildBtn = btn->GetComponent<engine::Button>();
     buildLevelText = Widget<engine::Text>(node, "buildBtn/buildLevelText");
     buildIcon = Widget<engine::Image>(node, "buildBtn/buildIcon");
     buildCostText = Widget<engine::Text>(node, "buildBtn/buildCostText");
@@ -93,7 +89,6 @@ void MainPanel::FindLoopWidgets() {
     if (autoBtnNode != nullptr) {
         autoBtn = autoBtnNode->GetComponent<engine::Button>();
         autoBtnImage = autoBtnNode->GetComponent<engine::Image>();
-        if (autoBtn != nullptr) autoBtn->onClick.Add({this, 2}, [this] { OnClickAutoBtn(); });
     }
     autoMergeTimeText = Widget<engine::Text>(node, "rightBtnGroup/autoBtn/autoMergeTimeText");
     autoMergeDurationGroup = node->Find("rightBtnGroup/autoBtn/autoMergeDurationGroup");
