@@ -120,6 +120,9 @@ class MainPanel : public AppModule {
     int32_t GiftRainCD() const { return giftRainCD; }
     int32_t OnlineBuildBoxCD() const { return onlineBuildBoxCD; }
     int32_t GiftRainDuration() const { return giftRainDuration; }
+    // How many gift-rain prompts and coin-rain pigs came due (neither is drawn yet).
+    int32_t GiftRainPromptsDue() const { return giftRainPromptsDue; }
+    int32_t CoinRainPigsDue() const { return coinRainPigsDue; }
     void SetGiftRainDuration(int32_t seconds) { giftRainDuration = maxGiftRainDuration = seconds; }
     // The buttons of the shared click handler, in order.
     const std::vector<engine::NodeRef>& Btns() const { return btns; }
@@ -284,6 +287,8 @@ class MainPanel : public AppModule {
     double lastPlayTime = 0;
     int32_t onlineBuildBoxCD = 0;
     bool showLevelBoxPanel = false;
+    int32_t giftRainPromptsDue = 0;
+    int32_t coinRainPigsDue = 0;
     bool screenListening_ = false;
 };
 

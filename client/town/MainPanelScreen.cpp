@@ -291,6 +291,7 @@ void MainPanel::GiftRainCountDownStep() {
     const config::GiftRainConfig* rain = GameController::Instance().GetGiftRainConfig();
     maxGiftRainDuration = giftRainDuration = rain != nullptr ? rain->last_cd / 1000 : 0;
     // The prompt that leads into the rain is not part of the game yet.
+    ++giftRainPromptsDue;
     engine::Log::Info("MainPanel: gift-rain prompt RandomEvent1 due ({} s); not shown yet",
                       giftRainDuration);
 }
@@ -359,14 +360,16 @@ void MainPanel::CoinRainStep() {
         SetShown(coinRainProBar, false);
         SetInterval::Clear(Callback::Bind<&MainPanel::CoinRainStep>(this));
         StartGiftRainCountDown();
+        // The notice says whether production is boosted: the rain is over, so it is not.
         BuildComponent::productCoinRate = 1.0f;
-        GlobalDispatcher::Instance().DispatchEvent(EventType::CHANGE_PRODUCT_COIN, true);
+        GlobalDispatcher::Instance().DispatchEvent(EventType::CHANGE_PRODUCT_COIN, false);
         return;
     }
-    if ((giftRainDuration + 1) % 5 == 0)
-        // The pig that runs across the rain is not part of the game yet.
-        engine::Log::Info("MainPanel: coin-rain pig CoinRainPigComponent due ({} s left)",
-                          giftRainDuration);
+    if ((giftRainDuration + 1) % 5 != 0) return;
+    // The pig that runs across the rain is not part of the game yet.
+    ++coinRainPigsDue;
+    engine::Log::Info("MainPanel: coin-rain pig CoinRainPigComponent due ({} s left)",
+                      giftRainDuration);
 }
 
 void MainPanel::OnStartCoinRainEvent(const BaseEvent&) {
