@@ -127,7 +127,7 @@ class MainPanel : public AppModule {
     // The buttons of the shared click handler, in order.
     const std::vector<engine::NodeRef>& Btns() const { return btns; }
 
-    engine::Node* BuildGroup() const { return buildGroup; }
+    engine::Node* BuildGroup() const { return buildGroup.Get(); }
     ComposeType LastComposeType() const { return composeType; }
     int32_t ReadyToBuildID() const { return readyToBuildID; }
     double ReadyToBuildCost() const { return readyToBuildCost; }
@@ -151,6 +151,10 @@ class MainPanel : public AppModule {
     void OnDestroy() override;
 
   private:
+    // A weak handle on `node`, empty for nullptr.
+    static engine::NodeRef RefOf(engine::Node* node) {
+        return node != nullptr ? node->Ref() : engine::NodeRef{};
+    }
     void FindLoopWidgets();
     void FindScreenWidgets();
     void AddScreenListeners();
@@ -204,16 +208,16 @@ class MainPanel : public AppModule {
     void OnRubbishStatus(const BaseEvent& e);
     void OnFreshMap(const BaseEvent& e);
 
-    engine::Node* buildGroup = nullptr;
-    std::array<engine::Node*, kLineCount> buildGroups{};
+    engine::NodeRef buildGroup;
+    std::array<engine::NodeRef, kLineCount> buildGroups{};
     std::array<BuildBaseRect*, BUILD_BASE_RECT_COUNT> buildBaseRects{};
     // Line k's "behind" image at 2k, its "before" image at 2k + 1.
-    std::array<engine::Node*, 2 * kLineCount> decorateGroups{};
-    std::vector<engine::Node*> rubbish;
+    std::array<engine::NodeRef, 2 * kLineCount> decorateGroups{};
+    std::vector<engine::NodeRef> rubbish;
     std::vector<engine::NodeRef> builds;
     // Where removed buildings wait, hidden, to be freed at the end of the frame (so that they no
     // longer count among the line groups' children).
-    engine::Node* removedBuilds_ = nullptr;
+    engine::NodeRef removedBuilds_;
 
     // The build button.
     engine::Button* buildBtn = nullptr;
@@ -221,7 +225,7 @@ class MainPanel : public AppModule {
     engine::Image* buildIcon = nullptr;
     engine::Text* buildCostText = nullptr;
     engine::Image* buildCostIcon = nullptr;
-    engine::Node* adCDGroup = nullptr;
+    engine::NodeRef adCDGroup;
     engine::Text* buildAdCDText = nullptr;
     int32_t readyToBuildID = 0;
     double readyToBuildCost = 0;
@@ -230,9 +234,9 @@ class MainPanel : public AppModule {
     int32_t watchADDuration = 0;
 
     // Moves.
-    engine::Node* deleteBtn = nullptr;
-    engine::Node* rightBtnGroup = nullptr;
-    engine::Node* maskImg = nullptr;
+    engine::NodeRef deleteBtn;
+    engine::NodeRef rightBtnGroup;
+    engine::NodeRef maskImg;
     engine::NodeRef moveBuild;
     engine::NodeRef collisionBuild;
     int32_t moveBuildLandID = -1;
@@ -241,20 +245,20 @@ class MainPanel : public AppModule {
     ComposeType composeType = ComposeType::NONE;
 
     // Automatic merging.
-    engine::Node* autoBtnNode = nullptr;
+    engine::NodeRef autoBtnNode;
     engine::Button* autoBtn = nullptr;
     engine::Image* autoBtnImage = nullptr;
     engine::Text* autoMergeTimeText = nullptr;
-    engine::Node* autoMergeDurationGroup = nullptr;
+    engine::NodeRef autoMergeDurationGroup;
     engine::Text* autoMergeDurationText = nullptr;
-    engine::Node* autoMergeGuide = nullptr;
+    engine::NodeRef autoMergeGuide;
     int32_t autoMergeTime = 0;
     int32_t autoMergeCDTime = 0;
     bool showAutoMergePanel = false;
 
     // The hints.
-    engine::Node* fingerGroup = nullptr;
-    engine::Node* fingerImg = nullptr;
+    engine::NodeRef fingerGroup;
+    engine::NodeRef fingerImg;
     float mergeGuideDuration = 0;
     bool needMergeGuideDuration = false;
     engine::Vec2 guideStartPos{};

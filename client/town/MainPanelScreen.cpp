@@ -265,7 +265,8 @@ void MainPanel::OnUpgradeScene(int32_t level) {
     }
     for (size_t i = 0; i < sceneLvl.size(); ++i)
         SetShown(sceneLvl[i], static_cast<int32_t>(i) == level);
-    for (engine::Node* decoration : decorateGroups) {
+    for (const engine::NodeRef& ref : decorateGroups) {
+        engine::Node* decoration = ref.Get();
         auto* image = decoration != nullptr ? decoration->GetComponent<engine::Image>() : nullptr;
         if (image != nullptr)
             image->picture = fmt::format("Texture/{}{}", decoration->Name(), level);
