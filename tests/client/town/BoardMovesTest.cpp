@@ -291,12 +291,14 @@ TEST_F(BoardMovesTest, ATimeOutUndoesEachKindOfMove) {
         const std::vector<int> board = Board();
         const int movedLand = BuildOn(c.from)->LandID();
         stub_->Queue(kMerge, StubAnswer::Held());
-        const size_t before = stub_->RequestCount();
+        // Wait for the merge itself: another command (the energy refresh) may be ahead of it in
+        // the queue, and the clock moved below must time out the merge, not that one.
+        const size_t before = Sent(kMerge);
         DragTo(Grab(c.from), CellAt(c.to));
         EXPECT_EQ(Panel()->LastComposeType(), c.kind);
         EXPECT_NE(Model(), model) << "changed at once";
         EXPECT_TRUE(Panel()->GetNode()->Find("maskImg")->ActiveSelf());
-        ASSERT_TRUE(RunUntil([&] { return stub_->RequestCount() > before; }));
+        ASSERT_TRUE(RunUntil([&] { return Sent(kMerge) > before; }));
         engine::DeviceClock::Instance().Advance(5.0);
         ASSERT_TRUE(RunUntilIdle());
         stub_->ReleaseHeld();

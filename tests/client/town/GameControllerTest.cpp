@@ -255,8 +255,14 @@ TEST_F(GameControllerTest, TheGuardFollowsItsStateTable) {
         c.act(Town());
         EXPECT_EQ(Town().isRequesting, c.during);
         if (c.timeOut) {
-            const size_t before = stub_->RequestCount();
-            ASSERT_TRUE(RunUntil([&] { return stub_->RequestCount() > before; }));
+            // The command itself must be in flight when the clock moves, not another one ahead.
+            const auto sent = [&] {
+                size_t n = 0;
+                for (const auto& r : stub_->Requests()) n += r.path == c.path ? 1 : 0;
+                return n;
+            };
+            const size_t before = sent();
+            ASSERT_TRUE(RunUntil([&] { return sent() > before; }));
             engine::DeviceClock::Instance().Advance(5.0);
         }
         ASSERT_TRUE(RunUntilIdle());
