@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "client/app/core/Timers.h"
 #include "client/app/events/BaseEvent.h"
 #include "client/app/events/GamesManager.h"
 #include "client/app/resources/ResourceManager.h"
@@ -108,6 +109,10 @@ void MainPanel::OnHide() {
 
 void MainPanel::OnDestroy() {
     RemoveListeners();
+    // The screen's timers outlive a hiding, not the panel.
+    SetInterval::Clear(Callback::Bind<&MainPanel::GiftRainCountDownStep>(this));
+    SetInterval::Clear(Callback::Bind<&MainPanel::OnlineBuildBoxStep>(this));
+    SetInterval::Clear(Callback::Bind<&MainPanel::CoinRainStep>(this));
 }
 
 void MainPanel::RemoveListeners() {
