@@ -20,6 +20,7 @@
 #include "client/town/BuildBezierType.h"
 #include "client/town/BuildStatus.h"
 #include "client/town/InteractType.h"
+#include "client/town/SwitchSceneData.h"
 #include "protocol/tables/GiftRainConfig.h"
 #include "protocol/tables/LandType.h"
 
@@ -494,7 +495,10 @@ void GameController::ReqBuyBuild() {
             if (IsBuyFreeForAdvert()) {
                 AdMananger::Instance().ShowAd(AdName::BuyBuildByCoinNotEnough, AdType::reward);
             } else {
-                ModuleManager::Instance().Show(ModuleType::SlotPanel);
+                // The slot machine comes in behind the cloud transition.
+                ModuleManager::Instance().Show(
+                    ModuleType::SwitchScenePanel,
+                    SwitchSceneData{ModuleType::SlotPanel, true, {}, false, nullptr});
             }
             return;
         case BuildBezierType::BUILD:

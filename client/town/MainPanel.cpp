@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <string>
 
+#include "client/app/core/Timers.h"
 #include "client/app/events/BaseEvent.h"
 #include "client/app/events/GamesManager.h"
 #include "client/app/resources/ResourceManager.h"
+#include "client/app/sound/SoundManager.h"
 #include "client/config/ConfigManager.h"
+#include "client/net/HttpManager.h"
+#include "client/platform/HostCallUtil.h"
 #include "client/town/BoardPayload.h"
 #include "client/town/BuildBaseRect.h"
 #include "client/town/BuildComponent.h"
@@ -19,6 +23,13 @@ namespace client {
 
 namespace {
 
+void SetShown(engine::Node* node, bool shown) {
+    if (node != nullptr) node->SetActive(shown);
+}
+void SetShown(const engine::NodeRef& ref, bool shown) {
+    SetShown(ref.Get(), shown);
+}
+
 constexpr std::string_view kCellName = "BuildBaseRect";
 constexpr std::string_view kRubbishName = "rubbish";
 
@@ -26,15 +37,15 @@ constexpr std::string_view kRubbishName = "rubbish";
 
 void MainPanel::OnAwake() {
     engine::Node* node = GetNode();
-    buildGroup = node->Find("buildGroup");
-    if (buildGroup == nullptr) {
+    buildGroup = RefOf(node->Find("buildGroup"));
+    if (buildGroup.Get() == nullptr) {
         engine::Log::Error("MainPanel: the template has no buildGroup");
         return;
     }
     size_t cell = 0;
-    for (size_t i = 0; i < buildGroup->ChildCount(); ++i) {
-        engine::Node* child = buildGroup->Child(i);
-        if (child->Name() == kRubbishName) rubbish.push_back(child);
+    for (size_t i = 0; i < buildGroup.Get()->ChildCount(); ++i) {
+        engine::Node* child = buildGroup.Get()->Child(i);
+        if (child->Name() == kRubbishName) rubbish.push_back(child->Ref());
         if (child->Name() != kCellName) continue;
         if (cell == buildBaseRects.size()) {
             engine::Log::Error("MainPanel: more than {} cells; the rest are not used",
@@ -48,18 +59,18 @@ void MainPanel::OnAwake() {
                            BUILD_BASE_RECT_COUNT);
     for (int32_t k = 0; k < kLineCount; ++k) {
         const std::string line = "line" + std::to_string(k);
-        buildGroups[k] = buildGroup->Find(line + "Group");
-        decorateGroups[2 * k] = buildGroup->Find(line + "BehindImg");
-        decorateGroups[2 * k + 1] = buildGroup->Find(line + "BeforeImg");
-        if (buildGroups[k] == nullptr || decorateGroups[2 * k] == nullptr ||
-            decorateGroups[2 * k + 1] == nullptr)
+        buildGroups[k] = RefOf(buildGroup.Get()->Find(line + "Group"));
+        decorateGroups[2 * k] = RefOf(buildGroup.Get()->Find(line + "BehindImg"));
+        decorateGroups[2 * k + 1] = RefOf(buildGroup.Get()->Find(line + "BeforeImg"));
+        if (!buildGroups[k] || !decorateGroups[2 * k] || !decorateGroups[2 * k + 1])
             engine::Log::Error("MainPanel: line {} misses its group or a decoration", k);
     }
-    for (engine::Node* decoration : decorateGroups)
-        if (decoration != nullptr) decoration->SetActive(false);
-    removedBuilds_ = node->CreateChild("removedBuilds");
-    removedBuilds_->SetActive(false);
+    for (const engine::NodeRef& ref : decorateGroups)
+        if (engine::Node* decoration = ref.Get()) decoration->SetActive(false);
+    removedBuilds_ = RefOf(node->CreateChild("removedBuilds"));
+    removedBuilds_.Get()->SetActive(false);
     FindLoopWidgets();
+    FindScreenWidgets();
 }
 
 void MainPanel::OnShow() {
@@ -70,9 +81,26 @@ void MainPanel::OnShow() {
                             EventListener::Bind<&MainPanel::OnRubbishStatus>(this));
     global.AddEventListener(EventType::FRESH_MAP,
                             EventListener::Bind<&MainPanel::OnFreshMap>(this));
+    SetShown(autoMergeGuide.Get(), false);
+    if (engine::Node* effect = giftRainEffect.Get()) effect->SetActive(false);
+    SetShown(giftRainProBar, false);
+    SetShown(coinRainProBar, false);
     InitBuild();
-    RenderRubbishStatus();
     AddLoopListeners();
+    AddScreenListeners();
+    const net::UserData* user = HttpManager::Instance().UserData();
+    SetMsgRedPoint(user != nullptr && user->profile.msg_red_point == 1);
+    RenderLevelBox();
+    SetShown(rankMsgRedPoint, false);
+    StartGiftRainCountDown();
+    GameController& town = GameController::Instance();
+    town.CheckDoubleIncome();
+    StartOnlineBuildBoxCountDown();
+    RenderRubbishStatus();
+    SoundManager::Instance().PlayMusic("BGM");
+    town.CheckSceneNeedUpgrade();
+    HostCallUtil::Instance().ReportEvent(Category::Homepage, EventName::tm_pv, ReportEventType::pv,
+                                         WayType::None);
 }
 
 void MainPanel::OnHide() {
@@ -81,10 +109,15 @@ void MainPanel::OnHide() {
 
 void MainPanel::OnDestroy() {
     RemoveListeners();
+    // The screen's timers outlive a hiding, not the panel.
+    SetInterval::Clear(Callback::Bind<&MainPanel::GiftRainCountDownStep>(this));
+    SetInterval::Clear(Callback::Bind<&MainPanel::OnlineBuildBoxStep>(this));
+    SetInterval::Clear(Callback::Bind<&MainPanel::CoinRainStep>(this));
 }
 
 void MainPanel::RemoveListeners() {
     RemoveLoopListeners();
+    RemoveScreenListeners();
     EventDispatcher& global = GlobalDispatcher::Instance();
     global.RemoveEventListener(EventType::UNLOCK_LAND,
                                EventListener::Bind<&MainPanel::OnUnlockLandEvent>(this));
@@ -103,7 +136,7 @@ void MainPanel::ClearBuilds() {
     for (const engine::NodeRef& ref : builds) {
         engine::Node* node = ref.Get();
         if (node == nullptr || node->IsDestroyed()) continue;
-        if (removedBuilds_ != nullptr) node->SetParent(removedBuilds_);
+        if (removedBuilds_.Get() != nullptr) node->SetParent(removedBuilds_.Get());
         node->Destroy();
     }
     builds.clear();
@@ -156,7 +189,7 @@ BuildComponent* MainPanel::CreateBuild(int32_t buildID, int32_t landID, int32_t 
                                        int32_t eventDuration) {
     const int32_t k = GameController::GetIndexByLandID(landID);
     if (k < 0) return nullptr;
-    engine::Node* line = buildGroups[static_cast<size_t>(k / BUILD_LINE_LENGTH)];
+    engine::Node* line = buildGroups[static_cast<size_t>(k / BUILD_LINE_LENGTH)].Get();
     BuildBaseRect* cell = buildBaseRects[static_cast<size_t>(k)];
     if (line == nullptr || cell == nullptr) return nullptr;
     std::unique_ptr<engine::Node> made = ResourceManager::Instantiate("UI/BuildComponent");
@@ -183,7 +216,8 @@ void MainPanel::CheckMapDecoratesNeedOpenByMaxLevel(int32_t index) {
     if (index <= -BUILD_LINE_LENGTH) return;
     const int32_t last = std::min(index / BUILD_LINE_LENGTH, kLineCount - 1);
     for (int32_t k = 0; k <= last; ++k) {
-        for (engine::Node* decoration : {decorateGroups[2 * k], decorateGroups[2 * k + 1]})
+        for (engine::Node* decoration :
+             {decorateGroups[2 * k].Get(), decorateGroups[2 * k + 1].Get()})
             if (decoration != nullptr) decoration->SetActive(true);
     }
 }
@@ -191,7 +225,8 @@ void MainPanel::CheckMapDecoratesNeedOpenByMaxLevel(int32_t index) {
 void MainPanel::RenderRubbishStatus() {
     const net::MapInfo* map = GameController::Instance().GetMapInfo();
     const bool polluted = map != nullptr && map->rubbish_producer > 0;
-    for (engine::Node* pile : rubbish) pile->SetActive(polluted);
+    for (const engine::NodeRef& pile : rubbish)
+        if (engine::Node* n = pile.Get()) n->SetActive(polluted);
 }
 
 void MainPanel::OnUnlockLand(const config::LandConfig& land) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "client/app/modules/AppModule.h"
@@ -99,7 +100,34 @@ class MainPanel : public AppModule {
     void CheckAutoMergeBtnCountDown();
     void OnClickAutoBtn();
 
-    engine::Node* BuildGroup() const { return buildGroup; }
+    // --- the screen's buttons, marks and timers ------------------------------------------
+    // The shared click handler of `btns`: acts on the clicked button's name; any other name
+    // does nothing.
+    void OnClickBtn(std::string_view name);
+    // Shows only the background of `level` and gives the line decorations their pictures of
+    // that level. Levels above the last background are drawn as the last (logged); a negative
+    // level changes nothing.
+    void OnUpgradeScene(int32_t level);
+    // The gift-rain countdown: started when the highest level reaches GIFT_RAIN_MIN_LEVEL.
+    void StartGiftRainCountDown();
+    // The free-box countdown: started when the highest level reaches ONLINE_BUILD_BOX.
+    void StartOnlineBuildBoxCountDown();
+    // A coin rain of `giftRainDuration` seconds begins: its bar, faster production.
+    void OnStartCoinRain();
+    void RenderLevelBox();
+    void SetMsgRedPoint(bool shown);
+    void SetTaskMark(bool missionDone);
+    int32_t GiftRainCD() const { return giftRainCD; }
+    int32_t OnlineBuildBoxCD() const { return onlineBuildBoxCD; }
+    int32_t GiftRainDuration() const { return giftRainDuration; }
+    // How many gift-rain prompts and coin-rain pigs came due (neither is drawn yet).
+    int32_t GiftRainPromptsDue() const { return giftRainPromptsDue; }
+    int32_t CoinRainPigsDue() const { return coinRainPigsDue; }
+    void SetGiftRainDuration(int32_t seconds) { giftRainDuration = maxGiftRainDuration = seconds; }
+    // The buttons of the shared click handler, in order.
+    const std::vector<engine::NodeRef>& Btns() const { return btns; }
+
+    engine::Node* BuildGroup() const { return buildGroup.Get(); }
     ComposeType LastComposeType() const { return composeType; }
     int32_t ReadyToBuildID() const { return readyToBuildID; }
     double ReadyToBuildCost() const { return readyToBuildCost; }
@@ -123,7 +151,25 @@ class MainPanel : public AppModule {
     void OnDestroy() override;
 
   private:
+    // A weak handle on `node`, empty for nullptr.
+    static engine::NodeRef RefOf(engine::Node* node) {
+        return node != nullptr ? node->Ref() : engine::NodeRef{};
+    }
     void FindLoopWidgets();
+    void FindScreenWidgets();
+    void AddScreenListeners();
+    void RemoveScreenListeners();
+    void GiftRainCountDownStep();
+    void OnlineBuildBoxStep();
+    void CoinRainStep();
+    void OnRankLevelUp(const BaseEvent& e);
+    void OnStartGiftRainCountDownEvent(const BaseEvent& e);
+    void OnCheckOnlineBuildBoxLevel(const BaseEvent& e);
+    void OnStartCoinRainEvent(const BaseEvent& e);
+    void OnUpgradeSceneEvent(const BaseEvent& e);
+    void OnMessageList(const BaseEvent& e);
+    void OnMainBoxReward(const BaseEvent& e);
+    void OnHeartSync(const BaseEvent& e);
     void AddLoopListeners();
     void RemoveLoopListeners();
     void RemoveListeners();
@@ -162,16 +208,16 @@ class MainPanel : public AppModule {
     void OnRubbishStatus(const BaseEvent& e);
     void OnFreshMap(const BaseEvent& e);
 
-    engine::Node* buildGroup = nullptr;
-    std::array<engine::Node*, kLineCount> buildGroups{};
+    engine::NodeRef buildGroup;
+    std::array<engine::NodeRef, kLineCount> buildGroups{};
     std::array<BuildBaseRect*, BUILD_BASE_RECT_COUNT> buildBaseRects{};
     // Line k's "behind" image at 2k, its "before" image at 2k + 1.
-    std::array<engine::Node*, 2 * kLineCount> decorateGroups{};
-    std::vector<engine::Node*> rubbish;
+    std::array<engine::NodeRef, 2 * kLineCount> decorateGroups{};
+    std::vector<engine::NodeRef> rubbish;
     std::vector<engine::NodeRef> builds;
     // Where removed buildings wait, hidden, to be freed at the end of the frame (so that they no
     // longer count among the line groups' children).
-    engine::Node* removedBuilds_ = nullptr;
+    engine::NodeRef removedBuilds_;
 
     // The build button.
     engine::Button* buildBtn = nullptr;
@@ -179,7 +225,7 @@ class MainPanel : public AppModule {
     engine::Image* buildIcon = nullptr;
     engine::Text* buildCostText = nullptr;
     engine::Image* buildCostIcon = nullptr;
-    engine::Node* adCDGroup = nullptr;
+    engine::NodeRef adCDGroup;
     engine::Text* buildAdCDText = nullptr;
     int32_t readyToBuildID = 0;
     double readyToBuildCost = 0;
@@ -188,9 +234,9 @@ class MainPanel : public AppModule {
     int32_t watchADDuration = 0;
 
     // Moves.
-    engine::Node* deleteBtn = nullptr;
-    engine::Node* rightBtnGroup = nullptr;
-    engine::Node* maskImg = nullptr;
+    engine::NodeRef deleteBtn;
+    engine::NodeRef rightBtnGroup;
+    engine::NodeRef maskImg;
     engine::NodeRef moveBuild;
     engine::NodeRef collisionBuild;
     int32_t moveBuildLandID = -1;
@@ -199,20 +245,20 @@ class MainPanel : public AppModule {
     ComposeType composeType = ComposeType::NONE;
 
     // Automatic merging.
-    engine::Node* autoBtnNode = nullptr;
+    engine::NodeRef autoBtnNode;
     engine::Button* autoBtn = nullptr;
     engine::Image* autoBtnImage = nullptr;
     engine::Text* autoMergeTimeText = nullptr;
-    engine::Node* autoMergeDurationGroup = nullptr;
+    engine::NodeRef autoMergeDurationGroup;
     engine::Text* autoMergeDurationText = nullptr;
-    engine::Node* autoMergeGuide = nullptr;
+    engine::NodeRef autoMergeGuide;
     int32_t autoMergeTime = 0;
     int32_t autoMergeCDTime = 0;
     bool showAutoMergePanel = false;
 
     // The hints.
-    engine::Node* fingerGroup = nullptr;
-    engine::Node* fingerImg = nullptr;
+    engine::NodeRef fingerGroup;
+    engine::NodeRef fingerImg;
     float mergeGuideDuration = 0;
     bool needMergeGuideDuration = false;
     engine::Vec2 guideStartPos{};
@@ -222,6 +268,32 @@ class MainPanel : public AppModule {
     bool showAutoMergeGuide = false;
     int32_t showAutoMergeGuideCount = 0;
     bool loopListening_ = false;
+
+    // The screen's buttons, marks, bars and timers.
+    std::array<engine::NodeRef, 3> sceneLvl;
+    std::vector<engine::NodeRef> btns;
+    engine::NodeRef msgRedPoint;
+    engine::NodeRef rankMsgRedPoint;
+    engine::NodeRef boxGetImg;
+    engine::NodeRef taskBtn;
+    engine::NodeRef taskRedPoint;
+    engine::NodeRef randomEventGroup;
+    engine::NodeRef giftRainEffect;
+    engine::NodeRef giftRainProBar;
+    engine::NodeRef giftRainBar;
+    engine::NodeRef giftrainCDText;
+    engine::NodeRef coinRainProBar;
+    engine::NodeRef coinRainBar;
+    engine::NodeRef coinrainCDText;
+    int32_t giftRainCD = 0;
+    int32_t giftRainDuration = 0;
+    int32_t maxGiftRainDuration = 0;
+    double lastPlayTime = 0;
+    int32_t onlineBuildBoxCD = 0;
+    bool showLevelBoxPanel = false;
+    int32_t giftRainPromptsDue = 0;
+    int32_t coinRainPigsDue = 0;
+    bool screenListening_ = false;
 };
 
 }  // namespace client

@@ -50,7 +50,7 @@ void SetPicture(engine::Image* image, std::string_view name) {
 
 void MainPanel::OnUpdateBuild() {
     CheckAutoMergeGuide();
-    if (adCDGroup != nullptr) adCDGroup->SetActive(false);
+    if (adCDGroup.Get() != nullptr) adCDGroup.Get()->SetActive(false);
     const net::PreBuildInfo& offer = GameController::Instance().preBuildInfo;
     readyToBuildID = offer.build_id;
     readyToBuildCost = offer.coin;
@@ -71,7 +71,7 @@ void MainPanel::OnUpdateBuild() {
         SetPicture(buildCostIcon, kWatchIcon);
         if (buildCostText != nullptr) buildCostText->text = kFree;
         if (watchAd) {
-            if (adCDGroup != nullptr) adCDGroup->SetActive(true);
+            if (adCDGroup.Get() != nullptr) adCDGroup.Get()->SetActive(true);
             const bool newOffer = offer.build_type != preBuildType && offer.build_id != preBuildID;
             if (newOffer) {
                 watchADDuration = 0;
@@ -121,7 +121,7 @@ void MainPanel::OnBuyBuild(const net::BuyBuildData& data) {
     }
     const int32_t k = GameController::GetIndexByLandID(data.land_id);
     BuildBaseRect* cell = Cell(k);
-    if (cell == nullptr || buildGroup == nullptr) {
+    if (cell == nullptr || buildGroup.Get() == nullptr) {
         engine::Log::Warn("MainPanel: a purchase lands on land {}, not a board cell; reloading",
                           data.land_id);
         HttpManager::Instance().ReqGetMapInfo();
@@ -151,7 +151,7 @@ void MainPanel::OnBuyBuild(const net::BuyBuildData& data) {
         engine::Log::Error("MainPanel: the flight template cannot be made");
         return;
     }
-    engine::Node* node = buildGroup->AddChild(std::move(made));
+    engine::Node* node = buildGroup.Get()->AddChild(std::move(made));
     auto* flight = node->AddComponent<BuildBezierGO>();
     flight->Init(data.land_id, flying, cell->GetNode()->Position(),
                  static_cast<BuildBezierType>(data.build_type), NodeUtil::ScreenHeight());

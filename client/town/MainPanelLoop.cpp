@@ -75,41 +75,37 @@ const engine::Node* EventNode(const Payload& payload) {
 
 void MainPanel::FindLoopWidgets() {
     engine::Node* node = GetNode();
-    if (engine::Node* btn = node->Find("buildBtn")) {
-        buildBtn = btn->GetComponent<engine::Button>();
-        if (buildBtn != nullptr)
-            buildBtn->onClick.Add({this, 1}, [] { GameController::Instance().ReqBuyBuild(); });
-    }
+    if (engine::Node* btn = node->Find("buildBtn")) buildBtn = btn->GetComponent<engine::Button>();
     buildLevelText = Widget<engine::Text>(node, "buildBtn/buildLevelText");
     buildIcon = Widget<engine::Image>(node, "buildBtn/buildIcon");
     buildCostText = Widget<engine::Text>(node, "buildBtn/buildCostText");
     buildCostIcon = Widget<engine::Image>(node, "buildBtn/buildCostText/iconImg");
-    adCDGroup = node->Find("buildBtn/adCDGroup");
+    adCDGroup = RefOf(node->Find("buildBtn/adCDGroup"));
     buildAdCDText = Widget<engine::Text>(node, "buildBtn/adCDGroup/buildAdCDText");
-    deleteBtn = node->Find("deleteBtn");
-    rightBtnGroup = node->Find("rightBtnGroup");
-    maskImg = node->Find("maskImg");
-    autoBtnNode = node->Find("rightBtnGroup/autoBtn");
-    if (autoBtnNode != nullptr) {
-        autoBtn = autoBtnNode->GetComponent<engine::Button>();
-        autoBtnImage = autoBtnNode->GetComponent<engine::Image>();
-        if (autoBtn != nullptr) autoBtn->onClick.Add({this, 2}, [this] { OnClickAutoBtn(); });
+    deleteBtn = RefOf(node->Find("deleteBtn"));
+    rightBtnGroup = RefOf(node->Find("rightBtnGroup"));
+    maskImg = RefOf(node->Find("maskImg"));
+    autoBtnNode = RefOf(node->Find("rightBtnGroup/autoBtn"));
+    if (autoBtnNode.Get() != nullptr) {
+        autoBtn = autoBtnNode.Get()->GetComponent<engine::Button>();
+        autoBtnImage = autoBtnNode.Get()->GetComponent<engine::Image>();
     }
     autoMergeTimeText = Widget<engine::Text>(node, "rightBtnGroup/autoBtn/autoMergeTimeText");
-    autoMergeDurationGroup = node->Find("rightBtnGroup/autoBtn/autoMergeDurationGroup");
+    autoMergeDurationGroup = RefOf(node->Find("rightBtnGroup/autoBtn/autoMergeDurationGroup"));
     autoMergeDurationText = Widget<engine::Text>(
         node, "rightBtnGroup/autoBtn/autoMergeDurationGroup/autoMergeDurationText");
-    autoMergeGuide = node->Find("AutoMergeGuideComponent");
-    fingerGroup = node->Find("fingerGroup");
-    fingerImg = node->Find("fingerGroup/fingerImg");
+    autoMergeGuide = RefOf(node->Find("AutoMergeGuideComponent"));
+    fingerGroup = RefOf(node->Find("fingerGroup"));
+    fingerImg = RefOf(node->Find("fingerGroup/fingerImg"));
     if (buildBtn == nullptr || buildLevelText == nullptr || buildIcon == nullptr ||
-        buildCostText == nullptr || buildCostIcon == nullptr || adCDGroup == nullptr ||
-        buildAdCDText == nullptr || deleteBtn == nullptr || rightBtnGroup == nullptr ||
-        maskImg == nullptr || autoBtn == nullptr || autoMergeTimeText == nullptr ||
-        autoMergeDurationGroup == nullptr || autoMergeDurationText == nullptr ||
-        autoMergeGuide == nullptr || fingerGroup == nullptr)
+        buildCostText == nullptr || buildCostIcon == nullptr || adCDGroup.Get() == nullptr ||
+        buildAdCDText == nullptr || deleteBtn.Get() == nullptr || rightBtnGroup.Get() == nullptr ||
+        maskImg.Get() == nullptr || autoBtn == nullptr || autoMergeTimeText == nullptr ||
+        autoMergeDurationGroup.Get() == nullptr || autoMergeDurationText == nullptr ||
+        autoMergeGuide.Get() == nullptr || fingerGroup.Get() == nullptr)
         engine::Log::Error("MainPanel: the template misses a widget of the build or merge buttons");
-    for (engine::Node* hidden : {deleteBtn, maskImg, fingerGroup, autoMergeGuide, adCDGroup})
+    for (engine::Node* hidden :
+         {deleteBtn.Get(), maskImg.Get(), fingerGroup.Get(), autoMergeGuide.Get(), adCDGroup.Get()})
         if (hidden != nullptr) hidden->SetActive(false);
 }
 
@@ -152,8 +148,8 @@ void MainPanel::AddLoopListeners() {
         ads.AddEventListener(EventType::AD_DISPLAY_FAIL,
                              EventListener::Bind<&MainPanel::OnAdDisplayFail>(this));
     }
-    if (maskImg != nullptr)
-        maskImg->SetActive(GameController::Instance().isRequesting != net::CmdEnum::NULL_CMD);
+    if (maskImg.Get() != nullptr)
+        maskImg.Get()->SetActive(GameController::Instance().isRequesting != net::CmdEnum::NULL_CMD);
     ShowRightBtnGroup();
     OnUpdateBuild();
     CheckAutoMergeBtnCountDown();
@@ -264,7 +260,7 @@ void MainPanel::OnCheckNeedMergeGuideEvent(const BaseEvent&) {
 
 void MainPanel::OnRequesting(const BaseEvent& e) {
     const bool* on = e.EventObj().As<bool>();
-    if (on != nullptr && maskImg != nullptr) maskImg->SetActive(*on);
+    if (on != nullptr && maskImg.Get() != nullptr) maskImg.Get()->SetActive(*on);
 }
 
 void MainPanel::OnAdDisplaySuccess(const BaseEvent& e) {
@@ -305,7 +301,7 @@ void MainPanel::CheckAutoMerge() {
 }
 
 void MainPanel::StartAutoMergeMode() {
-    if (autoMergeDurationGroup != nullptr) autoMergeDurationGroup->SetActive(true);
+    if (autoMergeDurationGroup.Get() != nullptr) autoMergeDurationGroup.Get()->SetActive(true);
     if (autoBtnImage != nullptr) autoBtnImage->color = kReadyColor;
     if (autoMergeTimeText != nullptr) autoMergeTimeText->text.clear();
     SetInterval::Clear(Callback::Bind<&MainPanel::AutoMergeWaitStep>(this));
@@ -319,7 +315,7 @@ void MainPanel::StartAutoMergeMode() {
 void MainPanel::CheckAutoMergeBtnCountDown() {
     const int64_t stamp = PrefsManager::Instance().AutoMergeTS();
     autoMergeCDTime = static_cast<int32_t>(CommonUtil::GetTimeStamp() - stamp);
-    if (autoMergeDurationGroup != nullptr) autoMergeDurationGroup->SetActive(false);
+    if (autoMergeDurationGroup.Get() != nullptr) autoMergeDurationGroup.Get()->SetActive(false);
     SetInterval::Clear(Callback::Bind<&MainPanel::AutoMergeDurationStep>(this));
     SetInterval::Clear(Callback::Bind<&MainPanel::AutoMergeWaitStep>(this));
     const net::GameConstParamsConfig& params = Params();
@@ -382,7 +378,7 @@ void MainPanel::OnClickAutoBtn() {
 // --- the hints ---------------------------------------------------------------------------------
 
 void MainPanel::ClearMergeGuide() {
-    if (fingerGroup != nullptr) fingerGroup->SetActive(false);
+    if (fingerGroup.Get() != nullptr) fingerGroup.Get()->SetActive(false);
     needMove = false;
     needMergeGuideDuration = false;
 }
@@ -401,7 +397,7 @@ void MainPanel::CheckNeedMergeGuide() {
         guideEndPos = to->GetNode()->Position() + engine::Vec2{0, raise};
         // The finger's picture sits back down by the screen-height part of the raise, so that
         // on any screen its tip rests just above the building.
-        if (fingerImg != nullptr) fingerImg->SetPosition({0, kGuideRaise - raise});
+        if (fingerImg.Get() != nullptr) fingerImg.Get()->SetPosition({0, kGuideRaise - raise});
         return;
     }
 }
@@ -413,13 +409,13 @@ void MainPanel::UpdateMergeGuide(float dt) {
         needMergeGuideDuration = false;
         moveTime = 0;
         needMove = true;
-        if (fingerGroup != nullptr) fingerGroup->SetActive(true);
+        if (fingerGroup.Get() != nullptr) fingerGroup.Get()->SetActive(true);
     }
-    if (!needMove || fingerGroup == nullptr) return;
+    if (!needMove || fingerGroup.Get() == nullptr) return;
     moveTime += dt;
     if (moveTime >= kGuideLoopSeconds) moveTime = 0;
     const float t = std::min(moveTime / kGuideSlideSeconds, 1.0f);
-    fingerGroup->SetPosition(guideStartPos + (guideEndPos - guideStartPos) * t);
+    fingerGroup.Get()->SetPosition(guideStartPos + (guideEndPos - guideStartPos) * t);
 }
 
 void MainPanel::OnUpdate() {
@@ -441,20 +437,21 @@ void MainPanel::PlayAutoMergeGuide() {
     showAutoMergeGuide = true;
     ++showAutoMergeGuideCount;
     engine::App* app = engine::App::Current();
-    if (app == nullptr || autoBtnNode == nullptr) return;
+    if (app == nullptr || autoBtnNode.Get() == nullptr) return;
     engine::TweenService& tweens = app->Tweens();
     const bool first = showAutoMergeGuideCount == 1;
     tweens.Sequence()
-        .Append(tweens.Scale(*autoBtnNode, kPulseScale, 1.0f).SetEase(engine::Ease::OutElastic))
+        .Append(
+            tweens.Scale(*autoBtnNode.Get(), kPulseScale, 1.0f).SetEase(engine::Ease::OutElastic))
         .AppendInterval(1.0f)
         .AppendCallback([this] {
-            if (autoMergeGuide != nullptr) autoMergeGuide->SetActive(true);
+            if (autoMergeGuide.Get() != nullptr) autoMergeGuide.Get()->SetActive(true);
         })
         .AppendInterval(2.0f)
         .AppendCallback([this] {
-            if (autoMergeGuide != nullptr) autoMergeGuide->SetActive(false);
+            if (autoMergeGuide.Get() != nullptr) autoMergeGuide.Get()->SetActive(false);
         })
-        .Append(tweens.Scale(*autoBtnNode, 1.0f, 1.0f))
+        .Append(tweens.Scale(*autoBtnNode.Get(), 1.0f, 1.0f))
         .AppendInterval(1.0f)
         .AppendCallback([this, first] {
             if (first) PlayAutoMergeGuide();

@@ -48,17 +48,17 @@ engine::Vec2 MainPanel::CellWorldPosition(int32_t index) const {
 }
 
 bool MainPanel::MaskShown() const {
-    return maskImg != nullptr && maskImg->ActiveSelf();
+    return maskImg.Get() != nullptr && maskImg.Get()->ActiveSelf();
 }
 
 void MainPanel::ShowRightBtnGroup() {
-    if (deleteBtn != nullptr) deleteBtn->SetActive(false);
-    if (rightBtnGroup != nullptr) rightBtnGroup->SetActive(true);
+    if (deleteBtn.Get() != nullptr) deleteBtn.Get()->SetActive(false);
+    if (rightBtnGroup.Get() != nullptr) rightBtnGroup.Get()->SetActive(true);
 }
 
 void MainPanel::PutIntoLine(BuildComponent& b, int32_t index) {
     if (index < 0 || index >= BUILD_BASE_RECT_COUNT) return;
-    engine::Node* line = buildGroups[static_cast<size_t>(index / BUILD_LINE_LENGTH)];
+    engine::Node* line = buildGroups[static_cast<size_t>(index / BUILD_LINE_LENGTH)].Get();
     if (line == nullptr) return;
     engine::Node* node = b.GetNode();
     const engine::Vec2 world = node->WorldPosition();
@@ -70,15 +70,15 @@ void MainPanel::PutIntoLine(BuildComponent& b, int32_t index) {
 void MainPanel::RemoveBuild(BuildComponent& b) {
     engine::Node* node = b.GetNode();
     std::erase_if(builds, [node](const engine::NodeRef& ref) { return ref.Get() == node; });
-    if (removedBuilds_ != nullptr) node->SetParent(removedBuilds_);
+    if (removedBuilds_.Get() != nullptr) node->SetParent(removedBuilds_.Get());
     node->Destroy();
 }
 
 // --- drops -----------------------------------------------------------------------------------
 
 void MainPanel::OnDragStartBuild() {
-    if (deleteBtn != nullptr) deleteBtn->SetActive(true);
-    if (rightBtnGroup != nullptr) rightBtnGroup->SetActive(false);
+    if (deleteBtn.Get() != nullptr) deleteBtn.Get()->SetActive(true);
+    if (rightBtnGroup.Get() != nullptr) rightBtnGroup.Get()->SetActive(false);
 }
 
 void MainPanel::OnDragOverBuild(BuildComponent& b) {

@@ -260,11 +260,15 @@ def avatar(female):
 
 
 # Message and visit marks -------------------------------------------------------------------
-def message_system_icon():
+def message_system_icon(badge=True):
+    """An envelope; the system message's carries a red badge, the button's plain one does not
+    (the button has its own mark)."""
     s = Svg(64, 64)
     s.rect(6, 14, 52, 38, rx=6, fill=s.linear([(0, P.CREAM_LIGHT), (1, P.CREAM_DARK)]),
            stroke=P.INK, sw=3)
     s.polyline([(8, 17), (32, 36), (56, 17)], stroke=P.INK, sw=2.5)
+    if not badge:
+        return s
     s.circle(50, 16, 9, fill=P.RED, stroke=P.INK, sw=2)
     s.rect(48.5, 10, 3, 7, rx=1.5, fill=P.WHITE)
     s.circle(50, 20.5, 1.7, fill=P.WHITE)
@@ -393,3 +397,4 @@ def pictures():
     yield "icon/clock", clock_icon()
     yield "icon/heart", heart_icon()
     yield "icon/auto_merge", auto_merge_icon()
+    yield "icon/mail", message_system_icon(badge=False)

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "BoardFixture.h"
+#include "client/app/events/GamesManager.h"
 #include "engine/render/SdlRenderer.h"
 
 namespace client::boardtest {
@@ -54,6 +55,8 @@ TEST_F(BoardScreenshotTest, EveryKindOfCellAndBuilding) {
          {.build = 0},
          {.build = 1006}},
         1021);
+    // Drawn at the first scene level, whose empty cells are meadow (level 21 reaches the second).
+    GlobalDispatcher::Instance().DispatchEvent(EventType::UPGRADE_SCENE, 0);
     Advance(1.0);
     app_->SetRenderingEnabled(true);
     Frame();

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "client/profile/HudComponentLoaders.h"
 #include "engine/core/Node.h"
+#include "engine/resources/ComponentFactory.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -16,13 +18,37 @@
 
 namespace {
 
+// The main panel nests the HUD, whose widgets are components the game registers at start.
+std::unique_ptr<engine::Node> Make(const char* path) {
+    client::RegisterHudComponentLoaders(engine::ComponentFactory::Instance());
+    return engine::Resources::Instance().Instantiate(path);
+}
+
 struct TemplateCase {
     const char* path;
     std::vector<std::string> nodes;  // paths below the root that the code looks for
 };
 
 TEST(BoardTemplatesTest, EveryNodeTheCodeLooksForExists) {
-    std::vector<std::string> mainPanel = {"buildGroup"};
+    std::vector<std::string> mainPanel = {"buildGroup",
+                                          "lvl_0",
+                                          "lvl_1",
+                                          "lvl_2",
+                                          "bottomBtns/messageBtn/msgRedPoint",
+                                          "bottomBtns/rankBtn/msgRedPoint",
+                                          "bottomBtns/socialBtn",
+                                          "rightBtnGroup/slotBtn",
+                                          "rightBtnGroup/taskBtn/Image",
+                                          "rightBtnGroup/boxBtn/boxGetImg",
+                                          "rightBtnGroup/autoBtn",
+                                          "randomEventGroup",
+                                          "giftRainEffect",
+                                          "giftRainProBar/giftRainBar",
+                                          "giftRainProBar/giftrainCDText",
+                                          "coinRainProBar/coinRainBar",
+                                          "coinRainProBar/coinrainCDText",
+                                          "HUD/coinComponent",
+                                          "HUD/energyComponent"};
     for (int k = 0; k < 4; ++k) {
         const std::string line = "buildGroup/line" + std::to_string(k);
         for (const char* suffix : {"Group", "BehindImg", "BeforeImg"})
@@ -42,11 +68,11 @@ TEST(BoardTemplatesTest, EveryNodeTheCodeLooksForExists) {
     };
     for (const TemplateCase& c : cases) {
         SCOPED_TRACE(c.path);
-        std::unique_ptr<engine::Node> root = engine::Resources::Instance().Instantiate(c.path);
+        std::unique_ptr<engine::Node> root = Make(c.path);
         ASSERT_NE(root, nullptr);
         for (const std::string& path : c.nodes) EXPECT_NE(root->Find(path), nullptr) << path;
     }
-    auto cell = engine::Resources::Instance().Instantiate("UI/BuildBaseRect");
+    auto cell = Make("UI/BuildBaseRect");
     EXPECT_NE(cell->GetComponent<engine::Image>(), nullptr);
     EXPECT_NE(cell->Find("lockGroup")->GetComponent<engine::Button>(), nullptr);
     EXPECT_NE(cell->Find("lockGroup/lockText")->GetComponent<engine::Text>(), nullptr);
@@ -55,7 +81,7 @@ TEST(BoardTemplatesTest, EveryNodeTheCodeLooksForExists) {
 // Twenty cells in cell order: line 0 at the back, 200 units above the centre, cells 120 units
 // apart from the left; each next line in front of (below) the one before.
 TEST(BoardTemplatesTest, TheCellsLieInCellOrderWhereTheTutorialPointsAtThem) {
-    auto panel = engine::Resources::Instance().Instantiate("UI/MainPanel");
+    auto panel = Make("UI/MainPanel");
     ASSERT_NE(panel, nullptr);
     const engine::Node* group = panel->Find("buildGroup");
     ASSERT_NE(group, nullptr);
@@ -112,7 +138,7 @@ TEST(BoardTemplatesTest, EveryPictureTheBoardNamesExists) {
         names.push_back("Texture/build/build_level_" + std::to_string(b.id));
     // And every picture the board's templates name.
     for (const char* path : {"UI/MainPanel", "UI/BuildBaseRect", "UI/BuildComponent"}) {
-        auto root = engine::Resources::Instance().Instantiate(path);
+        auto root = Make(path);
         std::vector<const engine::Node*> todo = {root.get()};
         while (!todo.empty()) {
             const engine::Node* n = todo.back();
