@@ -160,16 +160,13 @@ TEST(TownBotEndToEnd, TenGameMinutesOfBuyingAndMergingReachLevelEight) {
                            }))
         << testing::PrintToString(e2e::ReadBoard(game).Standing()) << " against "
         << testing::PrintToString(e2e::StandingOnMap(server.Map()));
-    // The coins shown wherever the screen shows them: the server's balance.
+    // The coin counter of the HUD shows the server's balance.
     const json screen = game.Send("dump UICanvas")["node"];
     const json* coins = FindNamed(screen, "coinComponent");
-    if (coins != nullptr) {
-        const json* text = FindNamed(*coins, "numText");
-        ASSERT_NE(text, nullptr);
-        EXPECT_EQ((*text)["text"], client::FormatUtils::FormatNumber(mayor.coins));
-    } else {
-        std::printf("town bot: no coin counter on the screen to compare\n");
-    }
+    ASSERT_NE(coins, nullptr) << "the main screen shows a coin counter";
+    const json* text = FindNamed(*coins, "numText");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ((*text)["text"], client::FormatUtils::FormatNumber(mayor.coins));
     EXPECT_EQ(game.Send("quit")["ok"], true);
     EXPECT_EQ(game.Wait(), 0);
 
