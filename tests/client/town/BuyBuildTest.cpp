@@ -235,7 +235,11 @@ TEST_F(BuyBuildTest, AFreeOfferWhoseVideoCannotPlayIsGivenUpSoTheButtonBuysAgain
     // The free offer names the building the button already sold for coins: the button does not
     // take it for a new offer, and no video is there to show.
     Enter({{.build = 1001}, {.build = 0}}, 1005);
-    stub_->On(kAbandon, StubAnswer::Json(Answer(nlohmann::json::object())));
+    // The server offers the same free building again after each give-up, so every tap meets the
+    // same offer whenever its answer comes.
+    stub_->On(kAbandon,
+              StubAnswer::Json(Answer(
+                  {{"pre_build_info", {{"build_id", 1002}, {"coin", 69}, {"build_type", -3}}}})));
     sdk_.ready = false;
     Offer(0, 1002);
     Offer(-3, 1002);
