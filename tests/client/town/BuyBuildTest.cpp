@@ -184,6 +184,20 @@ TEST_F(BuyBuildTest, TheCostTextShowsThePriceOrFree) {
     }
 }
 
+TEST_F(BuyBuildTest, AnOfferOfAnUnknownBuildingOrANegativePriceIsShownAndLogged) {
+    Enter({{.build = 1001}, {.build = 0}}, 1005);
+    engine::test::LogCapture log;
+    Offer(0, 987654, -40);
+    EXPECT_EQ(Text("buildBtn/buildLevelText"), "") << "no level for a building the tables lack";
+    EXPECT_EQ(log.Count({"unknown building", "987654"}), 1u);
+    EXPECT_EQ(log.Count({"price", "-40"}), 1u);
+    // The price stays the server's to judge: the tap still asks for the purchase.
+    TapBuild();
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(Sent("/game/buy/build"), 1u);
+    EXPECT_EQ(Town().isRequesting, net::CmdEnum::NULL_CMD) << "the refusal frees the board";
+}
+
 TEST_F(BuyBuildTest, TheAdvertOfferCountdownRestartsOnlyForANewOffer) {
     Enter({{.build = 1001}, {.build = 0}}, 1005);
     Params().LEVEL_UPGRADE_BUY_BUILD_AD_DURATION.value = 10;
