@@ -46,6 +46,21 @@ inline const server::GameData& Game() {
     return game;
 }
 
+// Reads or changes the one guest mayor of a server database; `use` answers whether to save.
+inline void WithMayor(const std::string& db, const std::function<bool(server::PlayerState&)>& use) {
+    server::SqliteStorage storage(db);
+    storage.Transact([&](server::Session& s) {
+        const std::vector<int32_t> ids = s.PlayerIds(server::PlayerKind::Guest);
+        EXPECT_EQ(ids.size(), 1u);
+        if (ids.empty()) return false;
+        std::optional<server::PlayerState> p = s.LoadPlayer(ids.front());
+        const server::PlayerState before = *p;
+        if (!use(*p)) return false;
+        s.SavePlayer(*p, &before);
+        return true;
+    });
+}
+
 // A game server on loopback with the shipped settings, its database in `dir`, on a clock the
 // test moves.
 class TestServer {
@@ -79,17 +94,7 @@ class TestServer {
 
     // Reads or changes the one guest mayor; `use` answers whether to save.
     void WithMayor(const std::function<bool(server::PlayerState&)>& use) const {
-        server::SqliteStorage storage(db_);
-        storage.Transact([&](server::Session& s) {
-            const std::vector<int32_t> ids = s.PlayerIds(server::PlayerKind::Guest);
-            EXPECT_EQ(ids.size(), 1u);
-            if (ids.empty()) return false;
-            std::optional<server::PlayerState> p = s.LoadPlayer(ids.front());
-            const server::PlayerState before = *p;
-            if (!use(*p)) return false;
-            s.SavePlayer(*p, &before);
-            return true;
-        });
+        e2e::WithMayor(db_, use);
     }
     server::PlayerState Mayor() const {
         server::PlayerState out;
@@ -115,22 +120,21 @@ class TestServer {
     std::unique_ptr<server::Server> server_;
 };
 
-inline std::vector<std::string> GameArgs(const std::string& dataDir, const std::string& url) {
-    return {test::GameExecutable(),
-            "--headless",
-            "--automation",
-            "--window",
-            "360x640",
-            "--data-dir",
-            dataDir,
-            "--ads",
-            "fail",
-            "--server",
-            url};
+// The game's arguments: headless, automated, no video ever ready; against `url`, or against the
+// embedded server (whose database is `<dataDir>/server.db`) when `url` is empty.
+inline std::vector<std::string> GameArgs(const std::string& dataDir, const std::string& url = {}) {
+    std::vector<std::string> args{
+        test::GameExecutable(), "--headless", "--automation", "--window", "360x640",
+        "--data-dir",           dataDir,      "--ads",        "fail"};
+    if (!url.empty()) {
+        args.push_back("--server");
+        args.push_back(url);
+    }
+    return args;
 }
 
 // A new guest logs in once and leaves: the server has made the mayor and the town.
-inline void MakeGuest(const std::string& dataDir, const std::string& url) {
+inline void MakeGuest(const std::string& dataDir, const std::string& url = {}) {
     test::DriverProcess game(GameArgs(dataDir, url));
     ASSERT_EQ(game.Send("wait " + kLogin + "/login/guestLoginBtn 15")["ok"], true);
     ASSERT_EQ(game.Send("tap " + kLogin + "/login/guestLoginBtn")["ok"], true);

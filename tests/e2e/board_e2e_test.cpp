@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "TownSession.h"
 #include "protocol/tables/LandType.h"
 #include "server/Clock.h"
 #include "server/ServerSettings.h"
@@ -28,23 +29,10 @@ namespace {
 using nlohmann::json;
 using test::DriverProcess;
 
-const std::string kLogin = "UICanvas/LoginPanel";
-const std::string kBoard = "UICanvas/MainPanel/buildGroup";
-
-std::vector<std::string> GameArgs(const std::string& dataDir) {
-    return {test::GameExecutable(), "--headless", "--automation", "--window", "360x640",
-            "--data-dir",           dataDir,      "--ads",        "fail"};
-}
-
-const server::GameData& Game() {
-    static const server::GameData game = [] {
-        std::string error;
-        auto g = server::GameData::Load(server::DefaultTablesDir(), server::Tuning{}, &error);
-        if (!g) throw std::runtime_error(error);
-        return std::move(*g);
-    }();
-    return game;
-}
+using e2e::Game;
+using e2e::GameArgs;
+using e2e::kBoard;
+using e2e::kLogin;
 
 int64_t Now() {
     return server::SystemClock().Now();
@@ -52,15 +40,8 @@ int64_t Now() {
 
 // Changes the one guest mayor of the server's database.
 void EditMayor(const std::string& db, const std::function<void(server::PlayerState&)>& edit) {
-    server::SqliteStorage storage(db);
-    storage.Transact([&](server::Session& s) {
-        const std::vector<int32_t> ids = s.PlayerIds(server::PlayerKind::Guest);
-        EXPECT_EQ(ids.size(), 1u);
-        if (ids.empty()) return false;
-        std::optional<server::PlayerState> p = s.LoadPlayer(ids.front());
-        const server::PlayerState before = *p;
-        edit(*p);
-        s.SavePlayer(*p, &before);
+    e2e::WithMayor(db, [&](server::PlayerState& p) {
+        edit(p);
         return true;
     });
 }

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "TownSession.h"
 #include "server/Clock.h"
 #include "server/ServerSettings.h"
 #include "server/rules/GameData.h"
@@ -28,39 +29,12 @@ namespace {
 using nlohmann::json;
 using test::DriverProcess;
 
-const std::string kLogin = "UICanvas/LoginPanel";
-const std::string kPanel = "UICanvas/MainPanel";
-const std::string kBoard = kPanel + "/buildGroup";
-
-std::vector<std::string> GameArgs(const std::string& dataDir) {
-    return {test::GameExecutable(), "--headless", "--automation", "--window", "360x640",
-            "--data-dir",           dataDir,      "--ads",        "fail"};
-}
-
-const server::GameData& Game() {
-    static const server::GameData game = [] {
-        std::string error;
-        auto g = server::GameData::Load(server::DefaultTablesDir(), server::Tuning{}, &error);
-        if (!g) throw std::runtime_error(error);
-        return std::move(*g);
-    }();
-    return game;
-}
-
-// Reads or changes the one guest mayor of the server's database.
-void WithMayor(const std::string& db, const std::function<bool(server::PlayerState&)>& use) {
-    server::SqliteStorage storage(db);
-    storage.Transact([&](server::Session& s) {
-        const std::vector<int32_t> ids = s.PlayerIds(server::PlayerKind::Guest);
-        EXPECT_EQ(ids.size(), 1u);
-        if (ids.empty()) return false;
-        std::optional<server::PlayerState> p = s.LoadPlayer(ids.front());
-        const server::PlayerState before = *p;
-        if (!use(*p)) return false;
-        s.SavePlayer(*p, &before);
-        return true;
-    });
-}
+using e2e::Game;
+using e2e::GameArgs;
+using e2e::kBoard;
+using e2e::kLogin;
+using e2e::kPanel;
+using e2e::WithMayor;
 
 // The buildings standing on the board: cell index → building id (pictures name the id).
 std::map<int, int> Standing(DriverProcess& game) {
