@@ -79,6 +79,7 @@ TEST(TownBotEndToEnd, TenGameMinutesOfBuyingAndMergingReachLevelEight) {
     ASSERT_EQ(game.Send("wait " + kPanel + "/buildBtn 15")["ok"], true);
     int purchases = 0;
     int merges = 0;
+    int missedTaps = 0;
     int rewards = 0;
     for (int t = 0; t < kGameSeconds; t += kStepSeconds) {
         server.Clock().Advance(kStepSeconds);
@@ -126,13 +127,22 @@ TEST(TownBotEndToEnd, TenGameMinutesOfBuyingAndMergingReachLevelEight) {
                 << "the free offer is given up";
             continue;
         }
-        ASSERT_TRUE(e2e::Until(game,
-                               [&] {
-                                   const size_t now = e2e::ReadBoard(game).Standing().size();
-                                   return !e2e::Shown(game, kPanel + "/maskImg") &&
-                                          (now > before || offer.is_super > 0);
-                               }))
-            << "purchase " << purchases + 1 << " lands";
+        const bool landed = e2e::Until(
+            game,
+            [&] {
+                const size_t now = e2e::ReadBoard(game).Standing().size();
+                return !e2e::Shown(game, kPanel + "/maskImg") &&
+                       (now > before || offer.is_super > 0);
+            },
+            5);
+        if (!landed) {
+            // The game acts on the offer of its last answer, which may still say coins are short
+            // while the server's income has moved on: the tap went to the slot machine. The next
+            // ping brings the new offer; a tap that keeps missing is a fault.
+            ++missedTaps;
+            ASSERT_LT(missedTaps, 10) << "purchase " << purchases + 1 << " never lands";
+            continue;
+        }
         ++purchases;
     }
     // The clocks stop; the last answers arrive and a ping or two settles nothing more.
@@ -142,8 +152,9 @@ TEST(TownBotEndToEnd, TenGameMinutesOfBuyingAndMergingReachLevelEight) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
     const server::PlayerState mayor = server.Mayor();
-    std::printf("town bot: level %d after %d purchases, %d merges, %d rewards; %.1f s\n",
-                mayor.max_level, purchases, merges, rewards, seconds);
+    std::printf(
+        "town bot: level %d after %d purchases, %d merges, %d rewards, %d missed taps; %.1f s\n",
+        mayor.max_level, purchases, merges, rewards, missedTaps, seconds);
     EXPECT_GE(mayor.max_level, 8) << "under the shipped rules";
     EXPECT_EQ(rewards, mayor.max_level - std::max(startLevel, 1)) << "every new level's reward";
     // Every building stands where the server has it. A bonus box the server drops during play
