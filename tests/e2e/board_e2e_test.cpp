@@ -143,15 +143,8 @@ TEST(BoardEndToEnd, AReturningMayorSeesTheServersTownCellForCellAndAgainAfterARe
     std::filesystem::create_directories(dataDir);
     std::ofstream(dataDir + "/server.port") << test::FreeLoopbackPort() << "\n";
 
-    {
-        // A new guest: the server makes the mayor and the town.
-        DriverProcess game(GameArgs(dataDir));
-        ASSERT_EQ(game.Send("wait " + kLogin + "/login/guestLoginBtn 10")["ok"], true);
-        ASSERT_EQ(game.Send("tap " + kLogin + "/login/guestLoginBtn")["ok"], true);
-        ASSERT_EQ(game.Send("waitgone " + kLogin + " 10")["ok"], true);
-        EXPECT_EQ(game.Send("quit")["ok"], true);
-        EXPECT_EQ(game.Wait(), 0);
-    }
+    // A new guest: the server makes the mayor and the town.
+    ASSERT_NO_FATAL_FAILURE(e2e::MakeGuest(dataDir));
 
     // Past the tutorial, with a town of every kind of cell: buildings of several levels, one on
     // gold land, a stolen and a robbed one, a box, empty cells, and locked land that the highest

@@ -77,14 +77,7 @@ TEST(LoopEndToEnd, BuyTwoMergeThemMoveAndSellByDragging) {
     std::filesystem::remove_all(dataDir);
     std::filesystem::create_directories(dataDir);
     std::ofstream(dataDir + "/server.port") << test::FreeLoopbackPort() << "\n";
-    {
-        DriverProcess game(GameArgs(dataDir));
-        ASSERT_EQ(game.Send("wait " + kLogin + "/login/guestLoginBtn 10")["ok"], true);
-        ASSERT_EQ(game.Send("tap " + kLogin + "/login/guestLoginBtn")["ok"], true);
-        ASSERT_EQ(game.Send("waitgone " + kLogin + " 10")["ok"], true);
-        EXPECT_EQ(game.Send("quit")["ok"], true);
-        EXPECT_EQ(game.Wait(), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(e2e::MakeGuest(dataDir));
     // Past the tutorial, with an empty town of eight open cells and coins for a few purchases.
     WithMayor(db, [](server::PlayerState& p) {
         p.guide = 1;
