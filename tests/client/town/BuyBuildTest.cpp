@@ -129,8 +129,10 @@ TEST_F(BuyBuildTest, ATapTakesThePathOfTheOffer) {
         AdMananger::Instance().Reset();
         if (c.pending) Town().isRequesting = net::CmdEnum::COMPOSE_BUILD;
         const size_t before = Sent(kBuy);
-        TapBuild();
+        // Read at the tap itself: a quick answer, taken in the very next frame, clears it.
+        Panel()->GetNode()->Find("buildBtn")->GetComponent<engine::Button>()->Click();
         const bool sent = Town().isRequesting == net::CmdEnum::BUY_BUILD;
+        Frame();
         ASSERT_TRUE(RunUntilIdle());
         Town().isRequesting = net::CmdEnum::NULL_CMD;
         for (int i = 0; i < 40; ++i) Frame();
@@ -259,13 +261,18 @@ TEST_F(BuyBuildTest, AFreeOfferWhoseVideoCannotPlayIsGivenUpSoTheButtonBuysAgain
     Offer(-3, 1002);
     ASSERT_TRUE(RunUntilIdle());
     const size_t before = Sent(kAbandon);
-    TapBuild();
-    Advance(6.0);  // the video's wait runs out
-    ASSERT_TRUE(RunUntilIdle());
+    // The give-up goes out at the tap; it is answered before the clocks move on, so that the
+    // request's own time-out (on the device clock) cannot overtake the answer.
+    const auto tapAndAnswer = [&](size_t expected) {
+        TapBuild();
+        ASSERT_TRUE(RunUntil([&] { return Sent(kAbandon) >= expected; }));
+        ASSERT_TRUE(RunUntilIdle());
+        Advance(6.0);  // the video's own wait runs out too: it gives up nothing more
+        ASSERT_TRUE(RunUntilIdle());
+    };
+    tapAndAnswer(before + 1);
     EXPECT_EQ(Sent(kAbandon), before + 1) << "the offer is given up once the video fails";
-    TapBuild();
-    Advance(6.0);
-    ASSERT_TRUE(RunUntilIdle());
+    tapAndAnswer(before + 2);
     EXPECT_EQ(Sent(kAbandon), before + 2) << "and again for each failed tap, never stuck";
 }
 
