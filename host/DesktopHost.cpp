@@ -65,7 +65,8 @@ DesktopHost::DesktopHost(DesktopHostOptions options, Cipher cipher, DeviceIds id
       rewardedAds_(options_.settings.ads, options_.settings.build.rewardedAdUnitId),
       hostAds_(options_.settings.ads, [this](std::string_view method, std::string_view text) {
           SendToGame(method, text);
-      }) {}
+      }),
+      signIn_(options_.dataDir, options_.signInName, shareSheet_) {}
 
 DesktopHost::~DesktopHost() {
     if (engine::App* app = engine::App::Current()) app->Timers().ClearOwner(this);

@@ -13,6 +13,7 @@
 #include "host/ads/HostAds.h"
 #include "host/ads/StandInAdNetwork.h"
 #include "host/share/ShareSheet.h"
+#include "host/signin/StandInSignIn.h"
 #include "protocol/cipher/Cipher.h"
 
 namespace host {
@@ -24,6 +25,8 @@ struct DesktopHostOptions {
     bool debug = false;      // --debug
     std::string versionName = BRASSMOOR_VERSION;
     std::string opener;  // the desktop's opener; "" = xdg-open from $PATH
+    // The name a new account of the stand-in sign-in gets; "" = the desktop user's name.
+    std::string signInName;
 };
 
 // The desktop stand-in for the phone's native host: answers every host method the game calls by
@@ -66,6 +69,8 @@ class DesktopHost : public NativeHost {
     StandInAdNetwork& RewardedAds() { return rewardedAds_; }
     HostAds& Ads() { return hostAds_; }
     ShareSheet& Sheet() { return shareSheet_; }
+    // The stand-in social-login provider; its accounts live in the data directory.
+    StandInSignIn& SignIn() { return signIn_; }
     const HostSettings& Settings() const { return options_.settings; }
     const std::string& AnalyticsPath() const { return analytics_.Path(); }
 
@@ -102,6 +107,7 @@ class DesktopHost : public NativeHost {
     StandInAdNetwork rewardedAds_;
     HostAds hostAds_;
     ShareSheet shareSheet_;
+    StandInSignIn signIn_;
     Services started_;
     bool enterGameReported_ = false;
 };

@@ -6,6 +6,7 @@
 #include "client/app/GameStart.h"
 #include "client/app/Main.h"
 #include "client/net/HttpManager.h"
+#include "client/platform/FBLoingManager.h"
 #include "client/platform/PlatformServices.h"
 #include "client/profile/HudComponentLoaders.h"
 #include "client/town/ConnectTown.h"
@@ -115,6 +116,7 @@ void Session::StartGame(const LaunchOptions& options) {
     engine::Audio::Instance().Init(options.headless);
     engine::HttpClient::Instance().AttachTo(app_->Hooks());
     client::ConnectPlatform(host_.get(), &host_->RewardedAds(), host_->Settings().build);
+    client::FBLoingManager::Instance().SetSdk(&host_->SignIn());
     platformConnected_ = true;
 
     if (!options.showTemplate.empty()) {
@@ -142,7 +144,8 @@ void Session::StartGame(const LaunchOptions& options) {
     go.dataDir = dataDir_;
     go.serverHost = serverHost_;
     client::Main* main = client::StartGame(*app_, go);
-    client::InstallPlatformServices(main->Services());
+    client::InstallPlatformServices(main->Services(),
+                                    [] { client::FBLoingManager::Instance().InitFB(); });
     client::HttpManager::Instance().Setup();
     client::ConnectTown();
 }
@@ -151,7 +154,10 @@ Session::~Session() {
     // The frame loop goes first (its panels still call the host), then the bridge to the host,
     // the server, and the host itself.
     app_.reset();
-    if (platformConnected_) client::ConnectPlatform(nullptr, nullptr, {});
+    if (platformConnected_) {
+        client::FBLoingManager::Instance().SetSdk(nullptr);
+        client::ConnectPlatform(nullptr, nullptr, {});
+    }
     if (server_) server_->Stop();
     server_.reset();
     window_.reset();

@@ -133,6 +133,12 @@ class HttpManager : public EventDispatcher {
     void ReqSlotConfig(bool isShowLoading);
     bool OnSlotConfig(std::string_view text);
 
+    // --- profile commands (ProfileRequests.cpp) ---------------------------------------------
+    // SELECT_GENDER: gender 1 when `isMale`, else 2. Success stores it and raises
+    // UPDATE_HEAD_ICON; an answer with success 0 changes nothing.
+    void ReqSelectGender(bool isMale);
+    bool OnSelectSex(std::string_view text);
+
     // profile.energy = newEnergy; USER_PROFILE with ResData {"POWER", the difference}.
     void ChangeEnergy(const net::Energy& newEnergy, const net::Energy& oldEnergy);
     // USER_PROFILE with ResData {type, addNum}.
@@ -218,6 +224,7 @@ class HttpManager : public EventDispatcher {
     net::StartGiftRainForm startGiftRainForm_;
     net::MainBoxForm mainBoxForm_;
     net::LoginRewardForm loginRewardForm_;
+    net::SelectGenderForm selectGenderForm_;
 
     std::string_view sentForm_;  // set while a handler runs
 };

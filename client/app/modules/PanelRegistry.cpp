@@ -4,6 +4,10 @@
 #include "client/app/dialogs/LoadingPanel.h"
 #include "client/app/modules/ModuleManager.h"
 #include "client/net/login/LoginPanel.h"
+#include "client/profile/HandbookPanel.h"
+#include "client/profile/PlayerInfoPanel.h"
+#include "client/profile/SelectSexPanel.h"
+#include "client/profile/SharePanel.h"
 #include "client/rewards/AdOfferPanel.h"
 #include "client/rewards/GetNewLevelBuildpanel.h"
 #include "client/rewards/SuperDoublePanel.h"
@@ -24,6 +28,11 @@ void RegisterPanels(ModuleManager& manager) {
     manager.RegisterPanel<AutoMergePanel>(ModuleType::AutoMergePanel);
     manager.RegisterPanel<LevelBoxPanel>(ModuleType::LevelBoxPanel);
     manager.RegisterPanel<WatchAdRewardPanel>(ModuleType::WatchAdRewardPanel);
+    // The player's menu and what opens from it.
+    manager.RegisterPanel<PlayerInfoPanel>(ModuleType::PlayerInfoPanel);
+    manager.RegisterPanel<SelectSexPanel>(ModuleType::SelectSexPanel);
+    manager.RegisterPanel<SharePanel>(ModuleType::SharePanel);
+    manager.RegisterPanel<HandbookPanel>(ModuleType::HandbookPanel);
 }
 
 }  // namespace client

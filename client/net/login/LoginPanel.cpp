@@ -13,6 +13,7 @@
 #include "client/net/EveryNth.h"
 #include "client/net/HttpManager.h"
 #include "client/platform/AdMananger.h"
+#include "client/platform/FBLoingManager.h"
 #include "client/platform/HostCallUtil.h"
 #include "client/prefs/PrefsManager.h"
 #include "engine/app/App.h"
@@ -152,9 +153,8 @@ void LoginPanel::OnGuestLoginClick() {
 
 void LoginPanel::OnFbLoginClick() {
     Report(EventName::tm_facebook_login_click);
-    // The Facebook sign-in is not part of this build yet; the guest login is.
-    PopMessageUtil::Instance().ShowSimpleItem(kFacebookNotReady, PopMessageUtil::POPTYPE::normal,
-                                              1.5f);
+    // Its FB_LOGIN answer raises LOGIN, which loads the profile as the guest login does.
+    FBLoingManager::Instance().ReqFbLogin();
 }
 
 void LoginPanel::OnLogin(const BaseEvent&) {

@@ -16,7 +16,6 @@ class LoginPanel : public AppModule {
   public:
     static constexpr float kEnterDelay = 0.5f;  // seconds between the profile and the game
     static constexpr float kBarSeconds = 1.0f;  // the loading bar fills in this time
-    static constexpr const char* kFacebookNotReady = "Facebook login is not available yet.";
 
     // Entering the game after the login panel has hidden: the town controller's Init plugs in
     // here. Without one, entering the game ends with the panel hidden.

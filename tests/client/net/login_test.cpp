@@ -288,11 +288,12 @@ TEST_F(LoginTest, TheLoadingBarFillsInOneSecond) {
     EXPECT_EQ(entered, 0) << "a full bar does not enter the game by itself";
 }
 
-TEST_F(LoginTest, TheFacebookButtonSaysItIsNotAvailableYet) {
+TEST_F(LoginTest, TheFacebookButtonWithoutASignInServiceSaysLoginFailedAndKeepsTheButtons) {
     Open();
     Click("login/fbLoginBtn");
-    EXPECT_NE(PopMessageUtil::Instance().FloatingToast(LoginPanel::kFacebookNotReady), nullptr);
-    EXPECT_EQ(Reports(), std::vector<std::string>{"Login/tm_facebook_login_click"});
+    EXPECT_NE(PopMessageUtil::Instance().FloatingToast("Login Failed."), nullptr);
+    EXPECT_EQ(Reports(), (std::vector<std::string>{"Login/tm_facebook_login_click",
+                                                   "Login/tm_facebook_login_result"}));
     RunFor(std::chrono::milliseconds(30));
     EXPECT_EQ(stub_->RequestCount(), 0u);
     EXPECT_TRUE(ButtonsShown());

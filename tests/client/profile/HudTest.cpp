@@ -251,15 +251,13 @@ TEST_F(HudTest, TheAvatarShowsTheRemotePictureOrTheDefaultOfTheGender) {
 TEST_F(HudTest, ATapOnTheAvatarReportsItselfAndAsksForThePlayerInfoPanel) {
     engine::Node* hud = ShowHud();
     Frame();
-    engine::test::LogCapture log;
     hud->Find("headComponent/icon")->GetComponent<engine::Button>()->Click();
     size_t reports = 0;
     for (const auto& c : host_.calls)
         reports += c.method == "reportEvent" && c.args.size() > 1 && c.args[1] == "tm_avatar_click";
     EXPECT_EQ(reports, 1u);
-    // The panel does not exist yet: the tap changes nothing but says so in the log.
-    EXPECT_FALSE(Modules().ModuleIsShow(ModuleType::PlayerInfoPanel));
-    EXPECT_EQ(log.Count({"PlayerInfoPanel"}), 1u);
+    EXPECT_TRUE(Modules().ModuleIsShow(ModuleType::PlayerInfoPanel));
+    Modules().Hide(ModuleType::PlayerInfoPanel);
 
     hud->SetActive(false);  // an inactive avatar does not react
     hud->Find("headComponent/icon")->GetComponent<engine::Button>()->Click();
