@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -137,6 +138,75 @@ TEST(MenuEndToEnd, AFacebookMayorFindsTheSameTownOnAFreshDataDirectory) {
     ASSERT_EQ(secondUsers.size(), 1u);
     EXPECT_EQ(firstUsers[0], secondUsers[0]);
     EXPECT_EQ(firstUsers[0], std::to_string(mayors[0].id));
+}
+
+TEST(MenuEndToEnd, TheMenuSwitchesTheGenderOnTheServerAndOpensTheHandbook) {
+    const std::string dir = FreshDir("menu");
+    std::ofstream(dir + "/server.port") << test::FreeLoopbackPort() << "\n";
+    const std::string db = dir + "/server.db";
+    {
+        DriverProcess game(GameArgs(dir));
+        ASSERT_EQ(game.Send("wait " + kLogin + "/login/guestLoginBtn 15")["ok"], true);
+        ASSERT_EQ(game.Send("tap " + kLogin + "/login/guestLoginBtn")["ok"], true);
+        ASSERT_EQ(game.Send("wait " + kPanel + "/buildBtn 15")["ok"], true);
+        // A first building: level 1 is reached.
+        ASSERT_EQ(game.Send("tap " + kPanel + "/buildBtn")["ok"], true);
+        ASSERT_TRUE(Until(game, [&] { return !ReadBoard(game).Standing().empty(); }));
+        const json before = game.Send("get " + kAvatar);
+        EXPECT_EQ(before["node"]["picture"], "Texture/defaultMalePlayerIcon");
+
+        ASSERT_EQ(game.Send("tap " + kAvatar)["ok"], true);
+        ASSERT_EQ(game.Send("wait " + kMenu + "/baseUI/btns/sexBtn 5")["ok"], true);
+        ASSERT_EQ(game.Send("frames 30")["ok"], true);  // slid in
+        ASSERT_EQ(game.Send("tap " + kMenu + "/baseUI/btns/sexBtn")["ok"], true);
+        const std::string gender = "UICanvas/SelectSexPanel/baseUI";
+        ASSERT_EQ(game.Send("wait " + gender + "/toggleGroup/femaleToggle 5")["ok"], true);
+        ASSERT_EQ(game.Send("frames 40")["ok"], true);  // grown to full size
+        ASSERT_EQ(game.Send("tap " + gender + "/toggleGroup/femaleToggle")["ok"], true);
+        ASSERT_EQ(game.Send("tap " + gender + "/confirmBtn")["ok"], true);
+        ASSERT_EQ(game.Send("waitgone UICanvas/SelectSexPanel 10")["ok"], true);
+        EXPECT_TRUE(Until(game, [&] {
+            return game.Send("get " + kAvatar)["node"]["picture"] ==
+                   "Texture/defaultFemalePlayerIcon";
+        }));
+
+        EXPECT_EQ(game.Send("quit")["ok"], true);
+        EXPECT_EQ(game.Wait(), 0);
+    }
+    WithMayor(db, [](server::PlayerState& p) {
+        EXPECT_EQ(p.gender, 2);
+        return false;
+    });
+    {
+        // The next start: the gender came back from the server.
+        DriverProcess game(GameArgs(dir));
+        ASSERT_EQ(game.Send("wait " + kPanel + "/buildBtn 15")["ok"], true);
+        EXPECT_EQ(game.Send("get " + kAvatar)["node"]["picture"], "Texture/defaultFemalePlayerIcon");
+        // The handbook, from the menu: the town's first level reached, the next ones not.
+        ASSERT_EQ(game.Send("tap " + kAvatar)["ok"], true);
+        ASSERT_EQ(game.Send("wait " + kMenu + "/baseUI/btns/handBookBtn 5")["ok"], true);
+        ASSERT_EQ(game.Send("frames 30")["ok"], true);
+        ASSERT_EQ(game.Send("tap " + kMenu + "/baseUI/btns/handBookBtn")["ok"], true);
+        const std::string list = "UICanvas/HandbookPanel/baseUI/scrollView/Viewport";
+        ASSERT_EQ(game.Send("wait " + list + "/item[1] 5")["ok"], true);
+        const json rows = game.Send("dump " + list)["node"];
+        // The rows from the top: (height on screen, reached mark shown).
+        std::vector<std::pair<double, bool>> shown;
+        for (const json& row : rows["children"]) {
+            if (row["active"] != true) continue;
+            for (const json& part : row["children"])
+                if (part["name"] == "state")
+                    shown.emplace_back(-row["world"][1].get<double>(), part["active"] == true);
+        }
+        std::sort(shown.begin(), shown.end());
+        std::vector<bool> reached;
+        for (const auto& [y, mark] : shown) reached.push_back(mark);
+        ASSERT_GE(reached.size(), 3u);
+        EXPECT_TRUE(reached[0]);
+        EXPECT_FALSE(reached[2]);
+        EXPECT_EQ(game.Send("quit")["ok"], true);
+        EXPECT_EQ(game.Wait(), 0);
+    }
 }
 
 }  // namespace

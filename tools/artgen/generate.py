@@ -22,8 +22,9 @@ import scenes  # noqa: E402
 import slot  # noqa: E402
 import events  # noqa: E402
 import login  # noqa: E402
+import menu  # noqa: E402
 
-MODULES = [ui, icons, buildings, board, scenes, slot, events, login]
+MODULES = [ui, icons, buildings, board, scenes, slot, events, login, menu]
 
 
 def all_pictures():
