@@ -31,6 +31,10 @@ HandbookItem::HandbookItem(engine::Node& node)
     PanelButtons::Bind(adBtn_.Get(), this, [this] { OnAdClick(); });
 }
 
+HandbookItem::~HandbookItem() {
+    PanelButtons::Unbind(adBtn_.Get(), this);
+}
+
 void HandbookItem::SetInfo(const config::BuildConfig* build, int32_t maxLevel) {
     if (build == nullptr) {
         if (engine::Node* n = node_.Get()) n->SetActive(false);
@@ -56,7 +60,9 @@ void HandbookItem::Show(int32_t id, std::string_view level, bool reached) {
     if (engine::Node* t = levelText_.Get())
         if (auto* text = t->GetComponent<engine::Text>())
             text->text = level.empty() ? std::string() : std::string(Constant::LV) + std::string(level);
-    if (reached) PrefsManager::Instance().SetHandbookState(buildId, kReached);
+    PrefsManager& prefs = PrefsManager::Instance();
+    if (reached && prefs.GetHandbookState(buildId) != kReached)
+        prefs.SetHandbookState(buildId, kReached);
     if (engine::Node* mark = state_.Get()) mark->SetActive(reached);
     if (engine::Node* icon = iconImg_.Get()) {
         auto* image = icon->GetComponent<engine::Image>();

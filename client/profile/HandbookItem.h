@@ -23,6 +23,9 @@ class HandbookItem {
     static constexpr engine::Color kFullColour{255, 255, 255, 255};
 
     explicit HandbookItem(engine::Node& node);
+    ~HandbookItem();
+    HandbookItem(const HandbookItem&) = delete;
+    HandbookItem& operator=(const HandbookItem&) = delete;
 
     // A building row: reached when the town's highest level is at least the row's level.
     void SetInfo(const config::BuildConfig* build, int32_t maxLevel);
