@@ -6,6 +6,7 @@
 #include "client/app/util/Constant.h"
 #include "client/net/HttpManager.h"
 #include "client/platform/HostCallUtil.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -56,7 +57,12 @@ void HeadComponent::Render() {
     engine::Node* node = icon.Get();
     if (node == nullptr) return;
     const net::UserData* user = HttpManager::Instance().UserData();
-    const std::string url = user != nullptr ? user->profile.avatar : std::string();
+    std::string url = user != nullptr ? user->profile.avatar : std::string();
+    if (!url.empty() && !url.starts_with("https://") && !url.starts_with("http://")) {
+        engine::Log::WarnOnce("HeadComponent: the portrait address is not a web address; "
+                              "showing the default picture");
+        url.clear();
+    }
     if (url.empty()) {
         const bool female = user != nullptr && user->profile.gender == kFemale;
         node->SetScale(1.0f);
@@ -65,6 +71,11 @@ void HeadComponent::Render() {
                                                      : Constant::DEFAULT_MALE_PLAYER_ICON))
             if (auto* image = node->GetComponent<engine::Image>()) image->picture = *path;
     } else {
+        // The default picture stands until the portrait has arrived, and stays if it never does.
+        const bool female = user->profile.gender == kFemale;
+        if (auto path = CommonUtil::LoadImage(female ? Constant::DEFAULT_FEMALE_PLAYER_ICON
+                                                     : Constant::DEFAULT_MALE_PLAYER_ICON))
+            if (auto* image = node->GetComponent<engine::Image>()) image->picture = *path;
         node->SetScale(kRemoteScale);
         CommonUtil::LoadImage(url, *node, kRemoteSize, kRemoteSize);
     }
