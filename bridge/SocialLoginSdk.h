@@ -38,8 +38,7 @@ class SocialLoginSdk {
                                           TextReply result) = 0;
     virtual bool IsLoggedIn() const = 0;
     // A profile query of the signed-in account, such as "me?fields=name,picture,email".
-    virtual void GraphRequest(std::string_view path, std::string_view method,
-                              TextReply answer) = 0;
+    virtual void GraphRequest(std::string_view path, std::string_view method, TextReply answer) = 0;
 
     // The link-share dialog. `done(shared)`: false when cancelled or failed.
     virtual void ShareLink(std::string_view link, std::string_view title,

@@ -63,9 +63,8 @@ DesktopHost::DesktopHost(DesktopHostOptions options, Cipher cipher, DeviceIds id
       analytics_((std::filesystem::path(options_.dataDir) / "analytics.jsonl").string()),
       opener_(options_.opener),
       rewardedAds_(options_.settings.ads, options_.settings.build.rewardedAdUnitId),
-      hostAds_(options_.settings.ads, [this](std::string_view method, std::string_view text) {
-          SendToGame(method, text);
-      }),
+      hostAds_(options_.settings.ads, [this](std::string_view method,
+                                             std::string_view text) { SendToGame(method, text); }),
       signIn_(options_.dataDir, options_.signInName, shareSheet_) {}
 
 DesktopHost::~DesktopHost() {

@@ -107,9 +107,10 @@ void FBLoingManager::ReqFbLogin() {
     }
     loggingIn_ = true;
     const uint64_t attempt = ++attempt_;
-    sdk_->LogInWithReadPermissions({"public_profile", "email"}, [this, attempt](std::string_view raw) {
-        if (attempt == attempt_) OnLoginResult(raw);
-    });
+    sdk_->LogInWithReadPermissions({"public_profile", "email"},
+                                   [this, attempt](std::string_view raw) {
+                                       if (attempt == attempt_) OnLoginResult(raw);
+                                   });
 }
 
 void FBLoingManager::Fail(std::string_view toast) {
@@ -158,7 +159,8 @@ void FBLoingManager::OnLoginResult(std::string_view raw) {
 }
 
 void FBLoingManager::OnGraphAnswer(std::string_view raw) {
-    const nlohmann::json me = raw.empty() ? nlohmann::json() : nlohmann::json::parse(raw, nullptr, false);
+    const nlohmann::json me =
+        raw.empty() ? nlohmann::json() : nlohmann::json::parse(raw, nullptr, false);
     PrefsManager& prefs = PrefsManager::Instance();
     HttpManager& http = HttpManager::Instance();
     net::UserData* user = http.UserData();
@@ -181,8 +183,9 @@ void FBLoingManager::OnGraphAnswer(std::string_view raw) {
                 prefs.SetFBPicture(std::move(url));
                 http.DispatchEvent(EventType::UPDATE_HEAD_ICON);
             } else {
-                Debug::LogWarning("FBLoingManager: the profile picture is not a web address; "
-                                  "keeping the avatar");
+                Debug::LogWarning(
+                    "FBLoingManager: the profile picture is not a web address; "
+                    "keeping the avatar");
             }
         }
     }
@@ -196,7 +199,8 @@ void FBLoingManager::SendFbLogin() {
     userIdBefore_ = PrefsManager::Instance().UserId();
     // Linked from inside a town: an account already bound to another town brings that town.
     if (http.UserData() != nullptr && !waitingForLogin_) {
-        http.AddEventListener(EventType::LOGIN, EventListener::Bind<&FBLoingManager::OnLogin>(this));
+        http.AddEventListener(EventType::LOGIN,
+                              EventListener::Bind<&FBLoingManager::OnLogin>(this));
         waitingForLogin_ = true;
     }
     http.ReqFbLogin();

@@ -59,7 +59,8 @@ void HandbookItem::Show(int32_t id, std::string_view level, bool reached) {
     buildId = id;
     if (engine::Node* t = levelText_.Get())
         if (auto* text = t->GetComponent<engine::Text>())
-            text->text = level.empty() ? std::string() : std::string(Constant::LV) + std::string(level);
+            text->text =
+                level.empty() ? std::string() : std::string(Constant::LV) + std::string(level);
     PrefsManager& prefs = PrefsManager::Instance();
     if (reached && prefs.GetHandbookState(buildId) != kReached)
         prefs.SetHandbookState(buildId, kReached);

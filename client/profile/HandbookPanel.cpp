@@ -40,7 +40,8 @@ void HandbookPanel::OnShow() {
                        [] { ModuleManager::Instance().Hide(ModuleType::HandbookPanel); });
     const GameController& town = GameController::Instance();
     buildList = town.GetBuildListByCurrentMap();
-    if (engine::ScrollList* list = ListOf(viewport_)) list->SetCount(static_cast<int>(buildList.size()));
+    if (engine::ScrollList* list = ListOf(viewport_))
+        list->SetCount(static_cast<int>(buildList.size()));
 
     const std::vector<const config::LandmarkConfig*> rows =
         ConfigManager::Instance().GetLandmarkByMapID(kLandmarkMapId);
@@ -49,7 +50,8 @@ void HandbookPanel::OnShow() {
         landmarks_[i]->SetInfo(row, row != nullptr && town.HaveLandmark(row->id, kLandmarkMapId));
     }
     AdMananger::Instance().AddEventListener(
-        EventType::AD_DISPLAY_SUCCESS, EventListener::Bind<&HandbookPanel::OnAdDisplaySuccess>(this));
+        EventType::AD_DISPLAY_SUCCESS,
+        EventListener::Bind<&HandbookPanel::OnAdDisplaySuccess>(this));
     HostCallUtil::Instance().ReportEvent(Category::Picturepage, EventName::tm_pictureshow,
                                          ReportEventType::pv, WayType::None);
 }
@@ -65,7 +67,8 @@ void HandbookPanel::OnDestroy() {
 
 void HandbookPanel::StopListening() {
     AdMananger::Instance().RemoveEventListener(
-        EventType::AD_DISPLAY_SUCCESS, EventListener::Bind<&HandbookPanel::OnAdDisplaySuccess>(this));
+        EventType::AD_DISPLAY_SUCCESS,
+        EventListener::Bind<&HandbookPanel::OnAdDisplaySuccess>(this));
 }
 
 HandbookItem& HandbookPanel::ItemFor(engine::Node& node) {
@@ -75,9 +78,9 @@ HandbookItem& HandbookPanel::ItemFor(engine::Node& node) {
 }
 
 void HandbookPanel::FillRow(int index, engine::Node& node) {
-    const config::BuildConfig* row =
-        index >= 0 && static_cast<size_t>(index) < buildList.size() ? buildList[static_cast<size_t>(index)]
-                                                                    : nullptr;
+    const config::BuildConfig* row = index >= 0 && static_cast<size_t>(index) < buildList.size()
+                                         ? buildList[static_cast<size_t>(index)]
+                                         : nullptr;
     ItemFor(node).SetInfo(row, GameController::Instance().GetMaxBuildLevel());
 }
 

@@ -59,8 +59,9 @@ void HeadComponent::Render() {
     const net::UserData* user = HttpManager::Instance().UserData();
     std::string url = user != nullptr ? user->profile.avatar : std::string();
     if (!url.empty() && !url.starts_with("https://") && !url.starts_with("http://")) {
-        engine::Log::WarnOnce("HeadComponent: the portrait address is not a web address; "
-                              "showing the default picture");
+        engine::Log::WarnOnce(
+            "HeadComponent: the portrait address is not a web address; "
+            "showing the default picture");
         url.clear();
     }
     if (url.empty()) {

@@ -62,8 +62,7 @@ void PlayerInfoPanel::OnShow() {
         }
     }
     versionClickCount = 0;
-    SetText(versionText_,
-            std::string(Constant::VERSION) + HostCallUtil::Instance().VersionName());
+    SetText(versionText_, std::string(Constant::VERSION) + HostCallUtil::Instance().VersionName());
     ShowSoundMark();
     for (const engine::NodeRef& ref : buttons_) {
         engine::Node* node = ref.Get();
@@ -165,9 +164,9 @@ void PlayerInfoPanel::OnVersionClick() {
     if (++versionClickCount < kVersionTapsForLog) return;
     GamesManager::Instance().SetIsOpenLog(true);
     HostCallUtil& hostCall = HostCallUtil::Instance();
-    SetText(versionText_, fmt::format("{}{}(uid:{} isDebug:{})", Constant::VERSION,
-                                      hostCall.VersionName(), PrefsManager::Instance().UserId(),
-                                      hostCall.IsDebug() ? "True" : "False"));
+    SetText(versionText_,
+            fmt::format("{}{}(uid:{} isDebug:{})", Constant::VERSION, hostCall.VersionName(),
+                        PrefsManager::Instance().UserId(), hostCall.IsDebug() ? "True" : "False"));
 }
 
 }  // namespace client

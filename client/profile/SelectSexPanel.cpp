@@ -43,9 +43,8 @@ void SelectSexPanel::OnShow() {
     if (engine::Toggle* female = ToggleOf(femaleToggle_)) female->SetIsOn(!isMale, false);
     for (const engine::NodeRef* ref : {&maleToggle_, &femaleToggle_})
         if (engine::Toggle* t = ToggleOf(*ref))
-            t->onValueChanged.AddUnique({this, 0}, [this, node = ref->Get()](bool on) {
-                OnToggle(node, on);
-            });
+            t->onValueChanged.AddUnique({this, 0},
+                                        [this, node = ref->Get()](bool on) { OnToggle(node, on); });
     HttpManager::Instance().AddEventListener(
         EventType::UPDATE_HEAD_ICON, EventListener::Bind<&SelectSexPanel::OnUpdateHeadIcon>(this));
 }

@@ -42,8 +42,8 @@ void SharePanel::OnShow() {
     for (const engine::NodeRef& ref : buttons_)
         if (engine::Node* node = ref.Get())
             PanelButtons::Bind(node, this, [this, name = node->Name()] { OnButton(name); });
-    HostCallUtil::Instance().ReportEvent(Category::Sharepage, EventName::tm_pv,
-                                         ReportEventType::pv, WayType::None);
+    HostCallUtil::Instance().ReportEvent(Category::Sharepage, EventName::tm_pv, ReportEventType::pv,
+                                         WayType::None);
 }
 
 void SharePanel::OnHide() {

@@ -18,7 +18,8 @@ constexpr size_t kTokenBytes = 32;
 
 engine::CredentialStore OpenStore(const std::string& dataDir) {
     if (dataDir.empty()) return engine::CredentialStore();
-    return engine::CredentialStore((std::filesystem::path(dataDir) / SignInAccounts::kFile).string());
+    return engine::CredentialStore(
+        (std::filesystem::path(dataDir) / SignInAccounts::kFile).string());
 }
 
 std::optional<std::string> RandomBytes(size_t n) {
@@ -134,8 +135,7 @@ std::optional<SignInAccount> SignInAccounts::Create(std::string_view name,
 void SignInAccounts::Store() {
     nlohmann::json all = nlohmann::json::array();
     for (const SignInAccount& a : accounts_)
-        all.push_back(
-            {{"id", a.id}, {"name", a.name}, {"token", a.token}, {"picture", a.picture}});
+        all.push_back({{"id", a.id}, {"name", a.name}, {"token", a.token}, {"picture", a.picture}});
     store_.SetString(kKey, all.dump());
     saved_ = store_.Save();
     if (!saved_) engine::Log::Warn("sign-in: the accounts could not be written; kept for this run");

@@ -33,8 +33,7 @@ class SignInDialog {
 
     // Shows the dialog; `reply` gets the player's choice once. Cancelled at once when the
     // template cannot be shown. An open dialog is answered Cancelled first.
-    void Open(const std::vector<SignInAccount>& accounts, const std::string& newName,
-              Reply reply);
+    void Open(const std::vector<SignInAccount>& accounts, const std::string& newName, Reply reply);
     bool IsOpen() const { return overlay_.IsShown(); }
 
   private:

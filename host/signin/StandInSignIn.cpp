@@ -73,8 +73,7 @@ void StandInSignIn::OnChoice(const SignInDialog::Choice& choice, const TextReply
     if (result) result(answer.dump());
 }
 
-void StandInSignIn::GraphRequest(std::string_view path, std::string_view method,
-                                 TextReply answer) {
+void StandInSignIn::GraphRequest(std::string_view path, std::string_view method, TextReply answer) {
     if (!signedIn_ || method != "GET" || !path.starts_with("me")) {
         engine::Log::Warn("sign-in: profile query {} {} not answered", method, path);
         if (answer) answer("");

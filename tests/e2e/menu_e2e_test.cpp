@@ -181,7 +181,8 @@ TEST(MenuEndToEnd, TheMenuSwitchesTheGenderOnTheServerAndOpensTheHandbook) {
         // The next start: the gender came back from the server.
         DriverProcess game(GameArgs(dir));
         ASSERT_EQ(game.Send("wait " + kPanel + "/buildBtn 15")["ok"], true);
-        EXPECT_EQ(game.Send("get " + kAvatar)["node"]["picture"], "Texture/defaultFemalePlayerIcon");
+        EXPECT_EQ(game.Send("get " + kAvatar)["node"]["picture"],
+                  "Texture/defaultFemalePlayerIcon");
         // The handbook, from the menu: the town's first level reached, the next ones not.
         ASSERT_EQ(game.Send("tap " + kAvatar)["ok"], true);
         ASSERT_EQ(game.Send("wait " + kMenu + "/baseUI/btns/handBookBtn 5")["ok"], true);

@@ -92,11 +92,13 @@ class StandInSignInTest : public HostFixture {
     void SetUp() override {
         HostFixture::SetUp();
         signIn_ = std::make_unique<StandInSignIn>(dir_.string(), "Ada", sheet_);
-        signIn_->Initialize([this] { ++initialized_; }, [this](bool shown) { hides_.push_back(shown); });
+        signIn_->Initialize([this] { ++initialized_; },
+                            [this](bool shown) { hides_.push_back(shown); });
     }
     void SignIn() {
-        signIn_->LogInWithReadPermissions({"public_profile", "email"},
-                                          [this](std::string_view raw) { results_.emplace_back(raw); });
+        signIn_->LogInWithReadPermissions(
+            {"public_profile", "email"},
+            [this](std::string_view raw) { results_.emplace_back(raw); });
         Frames();
     }
     std::string Profile() {

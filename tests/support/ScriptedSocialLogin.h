@@ -16,8 +16,8 @@ class ScriptedSocialLogin : public host::SocialLoginSdk {
   public:
     bool initialized = true;
     bool loggedIn = true;
-    std::string loginResult;    // the raw sign-in result
-    std::string graphAnswer;    // the raw profile answer
+    std::string loginResult;  // the raw sign-in result
+    std::string graphAnswer;  // the raw profile answer
     int logins = 0;
     std::vector<std::string> graphPaths;
 

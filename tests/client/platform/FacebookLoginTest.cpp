@@ -37,7 +37,8 @@ class FacebookLoginTest : public MenuFixture {
     }
 
     engine::Node* Dialog(std::string_view path) {
-        engine::Node* n = engine::App::Current()->Root().Find("SignInOverlay/card/" + std::string(path));
+        engine::Node* n =
+            engine::App::Current()->Root().Find("SignInOverlay/card/" + std::string(path));
         return n != nullptr && n->ActiveInHierarchy() ? n : nullptr;
     }
     void Choose(std::string_view button) {
@@ -64,7 +65,8 @@ class FacebookLoginTest : public MenuFixture {
     std::unique_ptr<host::StandInSignIn> signIn_;
 };
 
-TEST_F(FacebookLoginTest, FromTheLoginScreenASignInSendsTheAccountAndEntersAndAgainWithTheSameToken) {
+TEST_F(FacebookLoginTest,
+       FromTheLoginScreenASignInSendsTheAccountAndEntersAndAgainWithTheSameToken) {
     Modules().Show(ModuleType::LoginPanel);
     Press(ModuleType::LoginPanel, "login/fbLoginBtn");
     EXPECT_EQ(engine::App::Current()->Clock().TimeScale(), 0.0f) << "the dialog covers the game";
@@ -140,7 +142,8 @@ TEST_F(FacebookLoginTest, LinkingFromTheMenuKeepsTheTownAndShowsTheProvidersName
     const auto sent = stub_->Requests();
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back().path, kFbLogin);
-    EXPECT_EQ(sent.back().Header("Authorization"), "guest-token-5") << "the server knows whose town";
+    EXPECT_EQ(sent.back().Header("Authorization"), "guest-token-5")
+        << "the server knows whose town";
     EXPECT_EQ(Sent("/user/profile"), 1u) << "only the profile of Enter";
     EXPECT_EQ(Sent("/game/init"), 0u);
     EXPECT_EQ(Builds(), town);

@@ -59,7 +59,6 @@ class HandbookTest : public MenuFixture {
     }
 };
 
-
 TEST_F(HandbookTest, LevelsUpToTheHighestAreReachedAndTheRestAreSilhouettesUnlessUnveiled) {
     Prefs().SetHandbookState(1008, 1);  // unveiled by a video in an earlier run
     EnterTown(1005);
@@ -71,7 +70,7 @@ TEST_F(HandbookTest, LevelsUpToTheHighestAreReachedAndTheRestAreSilhouettesUnles
         engine::Node* row = Row(i);
         ASSERT_NE(row, nullptr);
         const std::string level = "Lv." + std::to_string(i + 1);
-        const Look expected = i < 5 ? Look{true, false, true, level}
+        const Look expected = i < 5    ? Look{true, false, true, level}
                               : i == 7 ? Look{false, false, true, level}
                                        : Look{false, true, false, level};
         EXPECT_EQ(LookOf(row), expected);

@@ -60,7 +60,8 @@ class MenuFixture : public TownFixture {
             const std::string& params = c.args[2];
             const size_t way = params.find("way=");
             const std::string wayText =
-                way == std::string::npos ? "" : params.substr(way + 4, params.find('&', way) - way - 4);
+                way == std::string::npos ? ""
+                                         : params.substr(way + 4, params.find('&', way) - way - 4);
             out.push_back(c.args[0] + "/" + c.args[1] + "/" + wayText);
         }
         return out;

@@ -59,7 +59,8 @@ class FakeOpener {
             std::stringstream s;
             s << in.rdbuf();
             const std::string text = s.str();
-            if (static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) >= lines) return text;
+            if (static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) >= lines)
+                return text;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return "<nothing opened>";
@@ -72,8 +73,8 @@ class FakeOpener {
 
 struct Entry {
     const char* button;
-    const char* report;        // category/event/way
-    ModuleType opens;          // the panel it opens (MainPanel: none)
+    const char* report;  // category/event/way
+    ModuleType opens;    // the panel it opens (MainPanel: none)
     bool closesMenu;
 };
 const Entry kEntries[] = {
