@@ -1,5 +1,7 @@
 #include "client/profile/HandbookPanel.h"
 
+#include <algorithm>
+
 #include "client/app/events/BaseEvent.h"
 #include "client/app/modules/ModuleManager.h"
 #include "client/config/ConfigManager.h"
@@ -40,6 +42,7 @@ void HandbookPanel::OnShow() {
                        [] { ModuleManager::Instance().Hide(ModuleType::HandbookPanel); });
     const GameController& town = GameController::Instance();
     buildList = town.GetBuildListByCurrentMap();
+    reachedLevel_ = ReachedLevel();
     if (engine::ScrollList* list = ListOf(viewport_))
         list->SetCount(static_cast<int>(buildList.size()));
 
@@ -77,11 +80,25 @@ HandbookItem& HandbookPanel::ItemFor(engine::Node& node) {
     return *item;
 }
 
+int32_t HandbookPanel::ReachedLevel() {
+    // The town's record of its highest building moves with merges; a building bought at a
+    // level the town never had stands on the board before the record says so.
+    const GameController& town = GameController::Instance();
+    int32_t level = town.GetMaxBuildLevel();
+    if (const std::vector<net::BuildInfo>* cells = town.GetBuildInfoByMapId(kLandmarkMapId))
+        for (const net::BuildInfo& cell : *cells)
+            if (cell.build_id > 0)
+                if (const config::BuildConfig* cfg =
+                        ConfigManager::Instance().GetBuildConfig(cell.build_id))
+                    level = std::max(level, cfg->level);
+    return level;
+}
+
 void HandbookPanel::FillRow(int index, engine::Node& node) {
     const config::BuildConfig* row = index >= 0 && static_cast<size_t>(index) < buildList.size()
                                          ? buildList[static_cast<size_t>(index)]
                                          : nullptr;
-    ItemFor(node).SetInfo(row, GameController::Instance().GetMaxBuildLevel());
+    ItemFor(node).SetInfo(row, reachedLevel_);
 }
 
 const HandbookItem* HandbookPanel::ItemOn(const engine::Node* node) const {

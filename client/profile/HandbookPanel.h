@@ -35,6 +35,8 @@ class HandbookPanel : public CommonAppModule {
     void OnDestroy() override;
 
   private:
+    // The highest building level the town has reached: its record, or a building on the board.
+    static int32_t ReachedLevel();
     void FillRow(int index, engine::Node& node);
     HandbookItem& ItemFor(engine::Node& node);
     void OnAdDisplaySuccess(const BaseEvent& e);
@@ -45,6 +47,7 @@ class HandbookPanel : public CommonAppModule {
     std::vector<std::unique_ptr<HandbookItem>> landmarks_;
     std::map<const engine::Node*, std::unique_ptr<HandbookItem>> rows_;
     std::vector<const config::BuildConfig*> buildList;
+    int32_t reachedLevel_ = 0;
 };
 
 }  // namespace client

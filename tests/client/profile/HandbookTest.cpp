@@ -82,6 +82,15 @@ TEST_F(HandbookTest, LevelsUpToTheHighestAreReachedAndTheRestAreSilhouettesUnles
     EXPECT_EQ(Prefs().GetHandbookState(1008), 1);
 }
 
+TEST_F(HandbookTest, ABuildingOnTheBoardAboveTheTownsRecordCountsAsReached) {
+    // A first purchase stands on the board of a town whose record still says no building.
+    Enter(Map({1001, 1003, 0, 0}, 0));
+    Open();
+    EXPECT_TRUE(LookOf(Row(0)).mark);
+    EXPECT_TRUE(LookOf(Row(2)).mark);
+    EXPECT_FALSE(LookOf(Row(3)).mark);
+}
+
 TEST_F(HandbookTest, AWatchedVideoUnveilsTheEntryThatAskedAndALaterReachMarksIt) {
     EnterTown(1005);
     Open();
