@@ -201,6 +201,8 @@ void FBLoingManager::SendFbLogin() {
     if (http.UserData() != nullptr && !waitingForLogin_) {
         http.AddEventListener(EventType::LOGIN,
                               EventListener::Bind<&FBLoingManager::OnLogin>(this));
+        http.AddEventListener(EventType::SERVER_RETURN,
+                              EventListener::Bind<&FBLoingManager::OnServerReturn>(this));
         waitingForLogin_ = true;
     }
     http.ReqFbLogin();
@@ -215,11 +217,20 @@ void FBLoingManager::OnLogin(const BaseEvent&) {
     http.ReqGetMapInfo();
 }
 
+void FBLoingManager::OnServerReturn(const BaseEvent& e) {
+    // A refused or lost FB_LOGIN brings no LOGIN: the town stays as it is.
+    const auto* answer = e.EventObj().As<net::ServerReturn>();
+    if (answer != nullptr && answer->cmdEnum == net::CmdEnum::FB_LOGIN && !answer->isSuccess)
+        StopWaitingForLogin();
+}
+
 void FBLoingManager::StopWaitingForLogin() {
     if (!waitingForLogin_) return;
     waitingForLogin_ = false;
-    HttpManager::Instance().RemoveEventListener(
-        EventType::LOGIN, EventListener::Bind<&FBLoingManager::OnLogin>(this));
+    HttpManager& http = HttpManager::Instance();
+    http.RemoveEventListener(EventType::LOGIN, EventListener::Bind<&FBLoingManager::OnLogin>(this));
+    http.RemoveEventListener(EventType::SERVER_RETURN,
+                             EventListener::Bind<&FBLoingManager::OnServerReturn>(this));
 }
 
 }  // namespace client

@@ -45,6 +45,7 @@ class FBLoingManager : public SingletonInstance<FBLoingManager> {
     void SendFbLogin();
     void Fail(std::string_view toast);
     void OnLogin(const BaseEvent& e);
+    void OnServerReturn(const BaseEvent& e);
     void StopWaitingForLogin();
 
     host::SocialLoginSdk* sdk_ = nullptr;
