@@ -187,6 +187,59 @@ TEST_F(FacebookLoginTest, TheTokenNeverReachesTheLogOrTheAnalytics) {
     }
 }
 
+TEST_F(FacebookLoginTest,
+       TheSharePanelSharesEachChannelAndOnlyAFacebookShareThatWentThroughCallsBack) {
+    Enter();
+    auto sheetButton = [](std::string_view path) {
+        engine::Node* n =
+            engine::App::Current()->Root().Find("ShareSheetOverlay/card/" + std::string(path));
+        return n != nullptr && n->ActiveInHierarchy() ? n->GetComponent<engine::Button>() : nullptr;
+    };
+    // Facebook goes through the sign-in SDK's link share: the stand-in's share sheet.
+    std::vector<bool> answers;
+    HostCallUtil::Instance().Share(ShareChannel::Facebook, [&](bool ok) { answers.push_back(ok); });
+    Frame();
+    ASSERT_NE(sheetButton("cancelBtn"), nullptr);
+    sheetButton("cancelBtn")->Click();
+    EXPECT_TRUE(Toast("Sharing failed."));
+    EXPECT_TRUE(answers.empty()) << "a share that did not go through calls nothing back";
+    Advance(2);
+    HostCallUtil::Instance().Share(ShareChannel::Facebook, [&](bool ok) { answers.push_back(ok); });
+    Frame();
+    ASSERT_NE(sheetButton("shareBtn"), nullptr);
+    sheetButton("shareBtn")->Click();
+    EXPECT_TRUE(Toast("Sharing succeeded."));
+    EXPECT_EQ(answers, std::vector<bool>{true});
+
+    // The panel: each button shares on its channel, then the sheet slides away.
+    struct Case {
+        const char* button;
+        const char* channel;  // the host's "share" channel number; "" for Facebook
+    };
+    for (const Case c : {Case{"msgBtn", "4"}, Case{"whatsAppBtn", "3"}, Case{"twitterBtn", "2"},
+                         Case{"fbBtn", ""}}) {
+        SCOPED_TRACE(c.button);
+        Modules().Show(ModuleType::SharePanel);
+        Advance(0.5);
+        EXPECT_TRUE(Active(ModuleType::SharePanel, "mask"));
+        host_.calls.clear();
+        Press(ModuleType::SharePanel, "baseUI/btns/" + std::string(c.button));
+        size_t shares = 0;
+        for (const auto& call : host_.calls)
+            if (call.method == "share") {
+                ++shares;
+                EXPECT_EQ(call.args, (host::NativeHost::Args{settings_.storeLink, "Brassmoor",
+                                                             "Play Brassmoor", c.channel}));
+            }
+        EXPECT_EQ(shares, c.channel[0] == '\0' ? 0u : 1u);
+        EXPECT_FALSE(Active(ModuleType::SharePanel, "mask"));
+        Advance(0.5);
+        EXPECT_FALSE(Shown(ModuleType::SharePanel));
+        if (sheetButton("cancelBtn") != nullptr) sheetButton("cancelBtn")->Click();
+        Advance(2);
+    }
+}
+
 // A scripted provider for the answers the stand-in never gives.
 class FacebookAnswersTest : public MenuFixture {
   protected:
@@ -202,6 +255,13 @@ class FacebookAnswersTest : public MenuFixture {
     }
     testsupport::ScriptedSocialLogin sdk_;
 };
+
+TEST_F(FacebookAnswersTest, AnSdkThatDoesNotStartSaysSoOnce) {
+    sdk_.initialized = false;
+    FBLoingManager::Instance().InitFB();
+    EXPECT_TRUE(PopMessageUtil::Instance().FloatingToast(
+                    "Failed to Initialize the Facebook SDK.") != nullptr);
+}
 
 TEST_F(FacebookAnswersTest, ASignInResultThatIsNotWholeLinksNothing) {
     struct Case {
