@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "client/app/core/Timers.h"
-#include "client/app/dialogs/PopMessageUtil.h"
 #include "client/app/events/BaseEvent.h"
 #include "client/app/modules/ModuleManager.h"
 #include "client/app/util/CommonUtil.h"
