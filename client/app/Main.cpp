@@ -16,6 +16,7 @@
 #include "client/app/util/SplitUtil.h"
 #include "client/config/ConfigManager.h"
 #include "client/prefs/PrefsManager.h"
+#include "client/landmark/LandmarkComponentLoaders.h"
 #include "client/profile/HudComponentLoaders.h"
 #include "engine/anim/ParticleBurst.h"
 #include "engine/app/App.h"
@@ -165,6 +166,7 @@ void Main::Start() {
     SoundManager::Instance().Setup();
     ConfigManager::Instance().Setup();
     RegisterHudComponentLoaders(engine::ComponentFactory::Instance());
+    RegisterLandmarkComponentLoaders(engine::ComponentFactory::Instance());
     ModuleManager::Instance().Setup();
     if (services_.setupAds) services_.setupAds();
     if (services_.startNativeSdks) services_.startNativeSdks();

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "client/app/events/EventDispatcher.h"
 #include "client/net/HttpQueue.h"
@@ -17,6 +18,7 @@
 #include "protocol/records/Forms.h"
 #include "protocol/records/PlayerRecords.h"
 #include "protocol/records/RecordText.h"
+#include "protocol/records/RewardRecords.h"
 
 namespace client {
 
@@ -139,6 +141,35 @@ class HttpManager : public EventDispatcher {
     void ReqSelectGender(bool isMale);
     bool OnSelectSex(std::string_view text);
 
+    // --- landmark commands (LandmarkRequests.cpp) ------------------------------------------
+    // OPEN_UPGRADE_LAND_PANEL: the land-upgrade challenge's next step.
+    void ReqOpenUpgradeLandPanel();
+    // UPGRADE_LAND_REBORN (reduce_type 0): a lost challenge continued for energy.
+    void ReqUpgradeLandReborn();
+    // UPGRADE_LAND_SUCCESS: the challenge was won.
+    void ReqUpgradeLandSuccess();
+    // OPEN_LANDMARK_PANEL for the landmark `type` (the academy sends 20001).
+    void ReqOpenLandmarkPanel(int32_t type);
+
+    bool OnOpenUpgradeLandPanel(std::string_view text);
+    bool OnUpgradeLandReborn(std::string_view text);
+    bool OnUpgradeLandSuccess(std::string_view text);
+    bool OnOpenLandmarkPanel(std::string_view text);
+
+    // --- task commands (TaskRequests.cpp) --------------------------------------------------
+    // TASK_LIST: both task lists.
+    void ReqTaskList();
+    // TASK_REWARD for `task`. Nothing is sent (logged) for a task the lists hold as collected,
+    // so a collected reward is never asked for again.
+    void ReqTaskReward(const net::TaskModel& task);
+    bool OnTaskList(std::string_view text);
+    bool OnTaskReward(std::string_view text);
+
+    // The task lists of the last TASK_LIST answer, kept up to date by TASK_REWARD. Entries of a
+    // kind the game does not know are dropped when the list arrives (logged).
+    std::vector<net::TaskModel> DailyTaskList;
+    std::vector<net::TaskModel> MainTaskList;
+
     // profile.energy = newEnergy; USER_PROFILE with ResData {"POWER", the difference}.
     void ChangeEnergy(const net::Energy& newEnergy, const net::Energy& oldEnergy);
     // USER_PROFILE with ResData {type, addNum}.
@@ -225,6 +256,10 @@ class HttpManager : public EventDispatcher {
     net::MainBoxForm mainBoxForm_;
     net::LoginRewardForm loginRewardForm_;
     net::SelectGenderForm selectGenderForm_;
+    // The landmark and task commands' forms.
+    net::UpgradeLandRebornForm upgradeLandRebornForm_;
+    net::OpenLandmarkPanelForm openLandmarkPanelForm_;
+    net::TaskRewardForm taskRewardForm_;
 
     std::string_view sentForm_;  // set while a handler runs
 };

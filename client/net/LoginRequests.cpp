@@ -50,10 +50,6 @@ void HttpManager::ReqGetMapInfo() {
     Send(CmdEnum::GAME_INIT, &gameInitForm_, ResultHandler::Bind<&HttpManager::OnGetMapInfo>(this));
 }
 
-void HttpManager::ReqTaskAdTime() {
-    Send(CmdEnum::TASK_AD_TIME, nullptr, ResultHandler{});
-}
-
 bool HttpManager::OnLogin(std::string_view text) {
     net::Login answer;
     if (!net::ParseText(text, answer)) return false;

@@ -13,6 +13,9 @@ namespace client {
 struct PanelButtons {
     static void Bind(engine::Node* button, const void* owner, std::function<void()> onClick);
     static void Unbind(engine::Node* button, const void* owner);
+    // Makes the button usable (its normal look) or not (greyed, and taps do nothing).
+    static void SetUsable(engine::Node* button, bool usable);
+    [[nodiscard]] static bool IsUsable(const engine::Node* button);
 };
 
 }  // namespace client

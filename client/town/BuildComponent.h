@@ -85,7 +85,7 @@ class BuildComponent : public engine::Behaviour,
     engine::Node* ComposeEffect() const { return buildCompose.Get(); }
     engine::Node* BuildImage() const { return buildImageNode.Get(); }
 
-    // Factor on every production period: 1, or 0.2 during a coin rain.
+    // Factor on every production period: 1 without a boost; written by ProductionBoost.
     static float productCoinRate;
 
     // --- pointer and touch notices ---

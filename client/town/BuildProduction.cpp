@@ -18,8 +18,6 @@ namespace client {
 
 namespace {
 
-constexpr float kBoostedRate = 0.2f;
-
 engine::Vec2 Lerp(engine::Vec2 a, engine::Vec2 b, float t) {
     return a + (b - a) * t;
 }
@@ -64,9 +62,9 @@ void BuildProduction::StopProductCoin() {
     SetInterval::Clear(Callback::Bind<&BuildProduction::Fire>(this));
 }
 
-void BuildProduction::OnChangeProductCoin(const BaseEvent& e) {
-    if (const bool* boosted = e.EventObj().As<bool>())
-        BuildComponent::productCoinRate = *boosted ? kBoostedRate : 1.0f;
+void BuildProduction::OnChangeProductCoin(const BaseEvent&) {
+    // The sender has set the factor (ProductionBoost): the payload only says whether a boost
+    // is running.
     StartProductCoin();
 }
 

@@ -10,7 +10,7 @@ namespace client {
 class BaseEvent;
 
 // The coin production show of one building on the board: every `add_amount_cd` ms (times
-// `BuildComponent::productCoinRate`, 0.2 during a coin rain) the picture bounces, up to three
+// `BuildComponent::productCoinRate`, set by ProductionBoost) the picture bounces, up to three
 // coins fly out (buildings within four levels of the highest) and the amount the building earns
 // in one normal period floats up with its land's bonus. Nothing is ever added to a balance: the
 // server's total comes with the coin ping. Runs only for a building on a land in NORMAL status;

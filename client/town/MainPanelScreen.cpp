@@ -20,6 +20,7 @@
 #include "client/town/BuildComponent.h"
 #include "client/town/GameController.h"
 #include "client/town/MainPanel.h"
+#include "client/town/ProductionBoost.h"
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/tween/TweenService.h"
@@ -340,7 +341,7 @@ void MainPanel::OnStartCoinRain() {
     if (giftRainDuration <= 0) return;
     SetInterval::Start(Callback::Bind<&MainPanel::CoinRainStep>(this), 1.0f);
     if (Main* main = Main::Instance()) main->DisplayCoinRainEffect(true);
-    BuildComponent::productCoinRate = 0.2f;
+    ProductionBoost::SetCoinRain(true);
     GlobalDispatcher::Instance().DispatchEvent(EventType::CHANGE_PRODUCT_COIN, true);
 }
 
@@ -362,8 +363,9 @@ void MainPanel::CoinRainStep() {
         SetInterval::Clear(Callback::Bind<&MainPanel::CoinRainStep>(this));
         StartGiftRainCountDown();
         // The notice says whether production is boosted: the rain is over, so it is not.
-        BuildComponent::productCoinRate = 1.0f;
-        GlobalDispatcher::Instance().DispatchEvent(EventType::CHANGE_PRODUCT_COIN, false);
+        ProductionBoost::SetCoinRain(false);
+        GlobalDispatcher::Instance().DispatchEvent(EventType::CHANGE_PRODUCT_COIN,
+                                                   ProductionBoost::IsBoosted());
         return;
     }
     if ((giftRainDuration + 1) % 5 != 0) return;

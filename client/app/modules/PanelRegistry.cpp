@@ -3,6 +3,10 @@
 #include "client/app/dialogs/AlertPanel.h"
 #include "client/app/dialogs/LoadingPanel.h"
 #include "client/app/modules/ModuleManager.h"
+#include "client/landmark/AcademyPanel.h"
+#include "client/landmark/UpgradeLandLosePanel.h"
+#include "client/landmark/UpgradeLandPanel.h"
+#include "client/landmark/UpgradeLandWinPanel.h"
 #include "client/net/login/LoginPanel.h"
 #include "client/profile/HandbookPanel.h"
 #include "client/profile/PlayerInfoPanel.h"
@@ -11,6 +15,7 @@
 #include "client/rewards/AdOfferPanel.h"
 #include "client/rewards/GetNewLevelBuildpanel.h"
 #include "client/rewards/SuperDoublePanel.h"
+#include "client/rewards/TaskPanel.h"
 #include "client/rewards/WatchAdRewardPanel.h"
 #include "client/town/MainPanel.h"
 #include "client/town/SwitchScenePanel.h"
@@ -33,6 +38,12 @@ void RegisterPanels(ModuleManager& manager) {
     manager.RegisterPanel<SelectSexPanel>(ModuleType::SelectSexPanel);
     manager.RegisterPanel<SharePanel>(ModuleType::SharePanel);
     manager.RegisterPanel<HandbookPanel>(ModuleType::HandbookPanel);
+    // Landmarks and tasks.
+    manager.RegisterPanel<AcademyPanel>(ModuleType::AcademyPanel);
+    manager.RegisterPanel<UpgradeLandPanel>(ModuleType::UpgradeLandPanel);
+    manager.RegisterPanel<UpgradeLandWinPanel>(ModuleType::UpgradeLandWinPanel);
+    manager.RegisterPanel<UpgradeLandLosePanel>(ModuleType::UpgradeLandLosePanel);
+    manager.RegisterPanel<TaskPanel>(ModuleType::TaskPanel);
 }
 
 }  // namespace client

@@ -11,6 +11,7 @@
 #include "client/town/BuildProductTextGroup.h"
 #include "client/town/BuildProduction.h"
 #include "client/town/DragUI.h"
+#include "client/town/ProductionBoost.h"
 #include "protocol/tables/BuildConfig.h"
 
 namespace client::boardtest {
@@ -21,7 +22,7 @@ using testsupport::StubAnswer;
 class ProductionTest : public LoopFixture {
   protected:
     void TearDown() override {
-        BuildComponent::productCoinRate = 1.0f;
+        ProductionBoost::Reset();
         LoopFixture::TearDown();
     }
     BuildProduction& Production(int i) {
@@ -47,10 +48,12 @@ TEST_F(ProductionTest, EveryFiveSecondsAndEverySecondDuringACoinRain) {
     EXPECT_TRUE(stolen == nullptr || !stolen->IsRunning());
     Advance(10.05);
     EXPECT_EQ(Production(0).Played(), 2);
+    ProductionBoost::SetCoinRain(true);
     GlobalDispatcher::Instance().DispatchEvent(EventType::CHANGE_PRODUCT_COIN, true);
     EXPECT_FLOAT_EQ(Production(0).Period(), 1.0f);
     Advance(3.05);
     EXPECT_EQ(Production(0).Played(), 5);
+    ProductionBoost::SetCoinRain(false);
     GlobalDispatcher::Instance().DispatchEvent(EventType::CHANGE_PRODUCT_COIN, false);
     EXPECT_FLOAT_EQ(Production(0).Period(), 5.0f);
     Advance(4.9);
@@ -154,6 +157,7 @@ TEST_F(ProductionTest, ThePoolsKeepAtMostSixtyCoinsAndFortyTexts) {
 
 TEST_F(ProductionTest, TheCoinTotalChangesOnlyWithTheServersAnswer) {
     Enter({{.build = 1013}, {.build = 1017}, {.build = 0}}, 1020);
+    ProductionBoost::SetCoinRain(true);
     GlobalDispatcher::Instance().DispatchEvent(EventType::CHANGE_PRODUCT_COIN, true);
     Advance(12.0);
     EXPECT_GT(Production(0).Played(), 10);
