@@ -8,6 +8,7 @@
 #include "client/net/HttpManager.h"
 #include "client/platform/FBLoingManager.h"
 #include "client/platform/PlatformServices.h"
+#include "client/landmark/LandmarkComponentLoaders.h"
 #include "client/profile/HudComponentLoaders.h"
 #include "client/town/ConnectTown.h"
 #include "engine/app/App.h"
@@ -128,6 +129,7 @@ void Session::StartGame(const LaunchOptions& options) {
         }
         // The game's own widgets, which the game's start would register.
         client::RegisterHudComponentLoaders(engine::ComponentFactory::Instance());
+        client::RegisterLandmarkComponentLoaders(engine::ComponentFactory::Instance());
         engine::Node* canvas = app_->Root().CreateChild("UICanvas");
         canvas->SetStretch(true, true);
         canvas->SetSize({0, 0});

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "client/landmark/LandmarkComponentLoaders.h"
 #include "client/profile/HudComponentLoaders.h"
 #include "engine/core/Node.h"
 #include "engine/resources/ComponentFactory.h"
@@ -18,9 +19,11 @@
 
 namespace {
 
-// The main panel nests the HUD, whose widgets are components the game registers at start.
+// The main panel nests the HUD and holds the landmarks, whose widgets are components the game
+// registers at start.
 std::unique_ptr<engine::Node> Make(const char* path) {
     client::RegisterHudComponentLoaders(engine::ComponentFactory::Instance());
+    client::RegisterLandmarkComponentLoaders(engine::ComponentFactory::Instance());
     return engine::Resources::Instance().Instantiate(path);
 }
 
@@ -48,7 +51,16 @@ TEST(BoardTemplatesTest, EveryNodeTheCodeLooksForExists) {
                                           "coinRainProBar/coinRainBar",
                                           "coinRainProBar/coinrainCDText",
                                           "HUD/coinComponent",
-                                          "HUD/energyComponent"};
+                                          "HUD/energyComponent",
+                                          "DoubleIncomeComponent/baseRect",
+                                          "DoubleIncomeComponent/btnGO",
+                                          "DoubleIncomeComponent/selfBtn",
+                                          "DoubleIncomeComponent/countdownGroup/cdImg",
+                                          "DoubleIncomeComponent/countdownGroup/cdText",
+                                          "DoubleIncomeComponent/tipGroup",
+                                          "UpgradeGoldLandComponent/baseRect",
+                                          "UpgradeGoldLandComponent/btnGO",
+                                          "UpgradeGoldLandComponent/selfBtn"};
     for (int k = 0; k < 4; ++k) {
         const std::string line = "buildGroup/line" + std::to_string(k);
         for (const char* suffix : {"Group", "BehindImg", "BeforeImg"})
