@@ -82,6 +82,8 @@ class LandmarkFixture : public boardtest::LoopFixture {
         params["LANDMARK_TIP_DURATION"] = {{"value", 5}};
         params["UPGRADE_LAND_REBORN_AD_COUNT"] = {{"value", adLimit}};
         params["UPGRADE_LAND_REBORN_POWER_COUNT"] = {{"value", powerLimit}};
+        // The login panel the start opened would enter the town once more on this profile.
+        Modules().Hide(ModuleType::LoginPanel);
         stub_->Queue("/user/profile", StubAnswer::Json(Answer(profile)));
         Http().ReqUserProfile();
         ASSERT_TRUE(RunUntilIdle());
