@@ -5,10 +5,10 @@
 
 #include "client/app/GameStart.h"
 #include "client/app/Main.h"
+#include "client/landmark/LandmarkComponentLoaders.h"
 #include "client/net/HttpManager.h"
 #include "client/platform/FBLoingManager.h"
 #include "client/platform/PlatformServices.h"
-#include "client/landmark/LandmarkComponentLoaders.h"
 #include "client/profile/HudComponentLoaders.h"
 #include "client/town/ConnectTown.h"
 #include "engine/app/App.h"

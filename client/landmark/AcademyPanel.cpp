@@ -64,7 +64,8 @@ void AcademyPanel::OnShow() {
     GameController::Instance().RepDoubleBuildIncome(info);
     PanelButtons::Bind(freeBtn, this, [this] { OnFree(); });
     PanelButtons::Bind(chargeBtn, this, [this] { OnCharge(); });
-    PanelButtons::Bind(closeBtn, this, [] { ModuleManager::Instance().Hide(ModuleType::AcademyPanel); });
+    PanelButtons::Bind(closeBtn, this,
+                       [] { ModuleManager::Instance().Hide(ModuleType::AcademyPanel); });
     Listen(true);
     HostCallUtil::Instance().ReportEvent(Category::Landmark, EventName::tm_landmark_window_show,
                                          ReportEventType::pv, WayType::None);
@@ -125,8 +126,7 @@ void AcademyPanel::Render() {
     if (bar != nullptr) bar->fillAmount = static_cast<float>(p) / 100.0f;
     if (percentText != nullptr) percentText->text = fmt::format("{}%", p);
     if (descText != nullptr)
-        descText->text =
-            fmt::format("Add <color=#E52D2D>{}</color> seonds", info.info.add_seconds);
+        descText->text = fmt::format("Add <color=#E52D2D>{}</color> seonds", info.info.add_seconds);
 }
 
 void AcademyPanel::CountDownStep() {

@@ -40,8 +40,10 @@ void DoubleIncomeComponent::FindDoublingWidgets() {
     engine::Node* node = GetNode();
     countdownGroup = engine::NodeRef(node->Find("countdownGroup"));
     tipGroup = engine::NodeRef(node->Find("tipGroup"));
-    if (engine::Node* n = node->Find("countdownGroup/cdImg")) cdImg = n->GetComponent<engine::Image>();
-    if (engine::Node* n = node->Find("countdownGroup/cdText")) cdText = n->GetComponent<engine::Text>();
+    if (engine::Node* n = node->Find("countdownGroup/cdImg"))
+        cdImg = n->GetComponent<engine::Image>();
+    if (engine::Node* n = node->Find("countdownGroup/cdText"))
+        cdText = n->GetComponent<engine::Text>();
     if (!countdownGroup || !tipGroup || cdImg == nullptr)
         engine::Log::Error("DoubleIncomeComponent: the template misses a widget");
     if (engine::Node* n = countdownGroup.Get(); n != nullptr && !doubling_) n->SetActive(false);

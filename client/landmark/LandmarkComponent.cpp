@@ -88,8 +88,8 @@ int32_t LandmarkComponent::FindLandID() const {
 void LandmarkComponent::SetUp() {
     FindWidgets();
     landID_ = FindLandID();
-    const bool held =
-        landID_ != -1 && GameController::Instance().HaveLandmark(landmarkType, GameController::kMapId);
+    const bool held = landID_ != -1 &&
+                      GameController::Instance().HaveLandmark(landmarkType, GameController::kMapId);
     isLock = !held;
     if (baseRect_ != nullptr)
         baseRect_->SetStatus(held ? landmarkType : static_cast<int32_t>(BuildBaseRectStatus::LOCK),

@@ -41,7 +41,8 @@ void UpgradeLandLosePanel::OnShow() {
     const net::UserData* user = HttpManager::Instance().UserData();
     const bool hasEnergy = user != nullptr && user->profile.energy.energy > 0;
     PanelButtons::SetUsable(watchBtn, prefs.UpgradeLandRebornAdCount() < adLimit);
-    PanelButtons::SetUsable(powerBtn, prefs.UpgradeLandRebornPowerCount() < powerLimit && hasEnergy);
+    PanelButtons::SetUsable(powerBtn,
+                            prefs.UpgradeLandRebornPowerCount() < powerLimit && hasEnergy);
     PanelButtons::Bind(watchBtn, this, [this] { OnWatch(); });
     PanelButtons::Bind(powerBtn, this, [this] { OnPower(); });
     PanelButtons::Bind(closeBtn, this, [] {

@@ -208,9 +208,10 @@ void UpgradeLandPanel::OnTap() {
 
 void UpgradeLandPanel::ShowBar() {
     if (bar == nullptr) return;
-    bar->fillAmount = info.play_total > 0 ? std::min(1.0f, static_cast<float>(clickTimes) /
-                                                               static_cast<float>(info.play_total))
-                                          : 0.0f;
+    bar->fillAmount =
+        info.play_total > 0
+            ? std::min(1.0f, static_cast<float>(clickTimes) / static_cast<float>(info.play_total))
+            : 0.0f;
 }
 
 void UpgradeLandPanel::StopClick() {

@@ -29,8 +29,8 @@ std::vector<net::TaskModel> Checked(std::vector<net::TaskModel> tasks, int32_t t
                               t.mission_id, t.mission_type, type);
             continue;
         }
-        if (!IsKnownTaskKind(type, t.mission)) engine::Log::Warn("HttpManager: task {} of unknown kind '{}'", t.mission_id,
-                                      t.mission);
+        if (!IsKnownTaskKind(type, t.mission))
+            engine::Log::Warn("HttpManager: task {} of unknown kind '{}'", t.mission_id, t.mission);
         if (t.reward_coin < 0 || t.reward_energy < 0) {
             engine::Log::Warn("HttpManager: task {} with a negative reward ({} coins, {} energy)",
                               t.mission_id, t.reward_coin, t.reward_energy);

@@ -18,8 +18,8 @@ void MainTaskItem::SetInfo(const net::TaskModel& data) {
         if (nameText != nullptr) nameText->text.clear();
         if (processText != nullptr) processText->text.clear();
     }
-    for (engine::Component* c : {static_cast<engine::Component*>(processImg),
-                                 static_cast<engine::Component*>(taskIcon)})
+    for (engine::Component* c :
+         {static_cast<engine::Component*>(processImg), static_cast<engine::Component*>(taskIcon)})
         if (c != nullptr && c->GetNode() != nullptr) c->GetNode()->SetActive(isUnlock);
     if (engine::Node* n = processBg.Get()) n->SetActive(isUnlock);
 }

@@ -107,12 +107,11 @@ void TaskItem::Fill() {
     if (processText != nullptr)
         processText->text = fmt::format("{}/{}", model.current_progress, model.max_progress);
     if (processImg != nullptr)
-        processImg->fillAmount =
-            model.max_progress > 0
-                ? std::clamp(static_cast<float>(model.current_progress) /
-                                 static_cast<float>(model.max_progress),
-                             0.0f, 1.0f)
-                : 0.0f;
+        processImg->fillAmount = model.max_progress > 0
+                                     ? std::clamp(static_cast<float>(model.current_progress) /
+                                                      static_cast<float>(model.max_progress),
+                                                  0.0f, 1.0f)
+                                     : 0.0f;
     std::string_view icon = kCoinIcon;
     std::string reward = "+";
     if (model.reward_energy > 0) {

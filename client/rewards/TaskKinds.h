@@ -14,8 +14,8 @@ enum class TaskType : int32_t { DailyTask = 1, MainTask = 2 };
 enum class TaskState : int32_t { CanGet = 1, Already = 2 };
 
 inline constexpr std::array<std::string_view, 8> kDailyTaskTypes = {
-    "Merge", "DelectBuildings", "Watch", "Plane", "BuyBuilding", "CompleteAllDailyTasks",
-    "PlaySlots", "ActiveAcademy"};
+    "Merge",       "DelectBuildings",       "Watch",     "Plane",
+    "BuyBuilding", "CompleteAllDailyTasks", "PlaySlots", "ActiveAcademy"};
 inline constexpr std::array<std::string_view, 6> kMainTaskTypes = {
     "BuildingLevel", "Merge", "UseEnergy", "LoginDays", "UnlockLand", "GiftRain"};
 

@@ -73,7 +73,8 @@ void TaskPanel::OnShow() {
     CommonAppModule::OnShow();
     // (The tutorial's step on this panel belongs to the guide, which is not part of the game
     // yet.)
-    PanelButtons::Bind(closeBtn, this, [] { ModuleManager::Instance().Hide(ModuleType::TaskPanel); });
+    PanelButtons::Bind(closeBtn, this,
+                       [] { ModuleManager::Instance().Hide(ModuleType::TaskPanel); });
     const HttpManager& http = HttpManager::Instance();
     if (dailyList != nullptr) dailyList->SetCount(static_cast<int>(http.DailyTaskList.size()));
     FillMainRows();
@@ -82,8 +83,8 @@ void TaskPanel::OnShow() {
                                          WayType::None);
     if (!listening_) {
         listening_ = true;
-        HttpManager::Instance().AddEventListener(EventType::TASK_REWARD,
-                                                 EventListener::Bind<&TaskPanel::OnTaskReward>(this));
+        HttpManager::Instance().AddEventListener(
+            EventType::TASK_REWARD, EventListener::Bind<&TaskPanel::OnTaskReward>(this));
     }
 }
 
@@ -99,7 +100,8 @@ void TaskPanel::OnHide() {
         for (const engine::NodeRef& ref : mainRows)
             if (engine::Node* n = ref.Get()) app->Tweens().KillTweensOf(*n);
     for (size_t i = 0; i < mainRows.size(); ++i)
-        if (engine::Node* n = mainRows[i].Get()) n->SetPosition({0, -kRowStep * static_cast<float>(i)});
+        if (engine::Node* n = mainRows[i].Get())
+            n->SetPosition({0, -kRowStep * static_cast<float>(i)});
 }
 
 void TaskPanel::FillMainRows() {

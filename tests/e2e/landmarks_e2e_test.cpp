@@ -173,9 +173,8 @@ TEST(LandmarksEndToEnd, DoublingTheIncomeWinningALandUpgradeAndCollectingADailyT
         return false;
     });
     EXPECT_GT(coinsAfter, coinsBefore);
-    ASSERT_TRUE(e2e::Until(game, [&] {
-        return TextAt(game, kPanel + "/HUD/coinComponent/numText") != coinsShown;
-    }));
+    ASSERT_TRUE(e2e::Until(
+        game, [&] { return TextAt(game, kPanel + "/HUD/coinComponent/numText") != coinsShown; }));
 
     EXPECT_EQ(game.Send("quit")["ok"], true);
     EXPECT_EQ(game.Wait(), 0);

@@ -101,9 +101,11 @@ TEST_F(DoubleIncomeTest, EnergyStartsTheDoublingWhichHalvesProductionUntilItsCou
     EXPECT_FLOAT_EQ(Period(), 2.5f);
     Advance(60.05);
     EXPECT_EQ(Academy().Cd(), 60);
-    EXPECT_FLOAT_EQ(
-        PanelNode().Find("DoubleIncomeComponent/countdownGroup/cdImg")->GetComponent<engine::Image>()->fillAmount,
-        0.5f);
+    EXPECT_FLOAT_EQ(PanelNode()
+                        .Find("DoubleIncomeComponent/countdownGroup/cdImg")
+                        ->GetComponent<engine::Image>()
+                        ->fillAmount,
+                    0.5f);
     EXPECT_FLOAT_EQ(Period(), 2.5f);
     Advance(60);
     EXPECT_FALSE(Academy().IsDoubling());

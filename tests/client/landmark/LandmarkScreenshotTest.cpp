@@ -58,11 +58,16 @@ TEST_F(LandmarkScreenshotTest, BothLandmarksTheAcademyAndTheTaskPanel) {
 
     auto task = [](int id, int type, int enable, double coin, int energy, const char* kind,
                    int progress, int goal, int locked, const char* title) {
-        return nlohmann::json{{"mission_id", id},       {"mission_type", type},
-                              {"enable", enable},       {"reward_coin", coin},
-                              {"reward_energy", energy}, {"max_progress", goal},
-                              {"current_progress", progress}, {"is_lock", locked},
-                              {"title", title},          {"mission", kind}};
+        return nlohmann::json{{"mission_id", id},
+                              {"mission_type", type},
+                              {"enable", enable},
+                              {"reward_coin", coin},
+                              {"reward_energy", energy},
+                              {"max_progress", goal},
+                              {"current_progress", progress},
+                              {"is_lock", locked},
+                              {"title", title},
+                              {"mission", kind}};
     };
     Open(ModuleType::TaskPanel, "/mission/list/v2",
          {{"mission_day_data",
@@ -83,7 +88,11 @@ TEST_F(LandmarkScreenshotTest, BothLandmarksTheAcademyAndTheTaskPanel) {
 TEST_F(LandmarkScreenshotTest, TheChallengeMidwayItsWinAndItsLoss) {
     EnterTown();
     Open(ModuleType::UpgradeLandPanel, "/landmark/start",
-         {{"land_id", 203}, {"percent", 15}, {"add_percent", 5}, {"play_total", 30}, {"remain_num", 3}});
+         {{"land_id", 203},
+          {"percent", 15},
+          {"add_percent", 5},
+          {"play_total", 30},
+          {"remain_num", 3}});
     Advance(2.0);
     Shoot("challenge_count_in");
     Advance(6.0);
@@ -96,7 +105,11 @@ TEST_F(LandmarkScreenshotTest, TheChallengeMidwayItsWinAndItsLoss) {
     Shoot("challenge_lose");
     Press(ModuleType::UpgradeLandLosePanel, "baseUI/powerBtn");
     Advance(6.05);
-    Reply("/landmark/end", {{"land_id", 208}, {"percent", 20}, {"add_percent", 5}, {"play_total", 40}, {"remain_num", 2}});
+    Reply("/landmark/end", {{"land_id", 208},
+                            {"percent", 20},
+                            {"add_percent", 5},
+                            {"play_total", 40},
+                            {"remain_num", 2}});
     for (int i = 0; i < 13; ++i) Press(ModuleType::UpgradeLandPanel, "bg");
     ASSERT_TRUE(RunUntilIdle());
     Advance(1.2);

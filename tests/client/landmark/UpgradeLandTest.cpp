@@ -91,8 +91,9 @@ TEST_F(UpgradeLandTest, TheCountInThenTwentySecondsOfTapsAndTheThirtiethTapWinsO
 
     // The gold cell has its new bonus, on the model and on the board.
     EXPECT_EQ((*Town().GetBuildInfoByMapId(1))[2].add_percent, 10);
-    EXPECT_EQ(Cell(2).GetNode()->Find("goldGroup/incomeRateText")->GetComponent<engine::Text>()->text,
-              "+10%");
+    EXPECT_EQ(
+        Cell(2).GetNode()->Find("goldGroup/incomeRateText")->GetComponent<engine::Text>()->text,
+        "+10%");
     ASSERT_TRUE(Shown(kWin));
     EXPECT_EQ(TextOf(kWin, "baseUI/goldLand/coinGroup/incomeRateText"), "+10%");
     EXPECT_TRUE(Usable(kWin, "baseUI/continueBtn"));
@@ -223,7 +224,8 @@ TEST_F(UpgradeLandTest, AStepThatCannotBePlayedNeverStartsAndARefusedOpeningStay
     }
     EXPECT_EQ(Sent("/landmark/end"), 0u);
 
-    stub_->Queue("/landmark/start", StubAnswer::Json(R"({"code":2008,"error":"No gold land yet."})"));
+    stub_->Queue("/landmark/start",
+                 StubAnswer::Json(R"({"code":2008,"error":"No gold land yet."})"));
     Press(PanelNode().Find("UpgradeGoldLandComponent/selfBtn"));
     ASSERT_TRUE(RunUntilIdle());
     Frame();

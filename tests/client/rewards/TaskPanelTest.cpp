@@ -19,9 +19,15 @@ constexpr ModuleType kTasks = ModuleType::TaskPanel;
 
 nlohmann::json Task(int id, int type, int enable, double coin, int energy, const char* kind,
                     int progress = 1, int goal = 5, int locked = 0) {
-    return {{"mission_id", id},         {"mission_type", type},     {"enable", enable},
-            {"reward_coin", coin},      {"reward_energy", energy},  {"max_progress", goal},
-            {"current_progress", progress}, {"is_lock", locked},    {"title", std::string("Task ") + std::to_string(id)},
+    return {{"mission_id", id},
+            {"mission_type", type},
+            {"enable", enable},
+            {"reward_coin", coin},
+            {"reward_energy", energy},
+            {"max_progress", goal},
+            {"current_progress", progress},
+            {"is_lock", locked},
+            {"title", std::string("Task ") + std::to_string(id)},
             {"mission", kind}};
 }
 
@@ -123,7 +129,8 @@ TEST_F(TaskPanelTest, MainListsOfOneAndNoneSayWhatIsLeft) {
 TEST_F(TaskPanelTest, ACollectedDailyTaskPaysTheServersCoinsOnceAndIsNotCollectableAgain) {
     Open(nlohmann::json::array({Task(11, 1, 1, 250, 0, "Merge", 5, 5)}), nlohmann::json::array());
     test::OrderLog log({EventType::USER_PROFILE, EventType::TASK_REWARD});
-    Reply("/mission/reward/v2", {{"reward_coin", 300}, {"mission_main_data", nlohmann::json::array()}});
+    Reply("/mission/reward/v2",
+          {{"reward_coin", 300}, {"mission_main_data", nlohmann::json::array()}});
     engine::Node* row = DailyRow(0)->GetNode();
     Press(row->Find("getRewardBtn"));
     Press(row->Find("getRewardBtn"));  // while the first is in flight
@@ -163,12 +170,14 @@ TEST_F(TaskPanelTest, AFailedClaimLeavesTheRowAsItWasAndItsButtonWorksAgain) {
 }
 
 TEST_F(TaskPanelTest, ACollectedMainTaskSlidesOutAndTheNextMovesUp) {
-    Open(nlohmann::json::array(), nlohmann::json::array({Task(21, 2, 1, 0, 20, "BuildingLevel", 10, 10),
-                                                         Task(22, 2, 0, 0, 30, "Merge", 0, 50, 1)}));
+    Open(nlohmann::json::array(),
+         nlohmann::json::array({Task(21, 2, 1, 0, 20, "BuildingLevel", 10, 10),
+                                Task(22, 2, 0, 0, 30, "Merge", 0, 50, 1)}));
     Reply("/mission/reward/v2",
           {{"energy", {{"energy", 30}, {"max_energy", 30}, {"cd", -1}}},
-           {"mission_main_data", nlohmann::json::array({Task(22, 2, 0, 0, 30, "Merge", 3, 50),
-                                                        Task(23, 2, 0, 9000, 0, "UseEnergy", 0, 40, 1)})}});
+           {"mission_main_data",
+            nlohmann::json::array({Task(22, 2, 0, 0, 30, "Merge", 3, 50),
+                                   Task(23, 2, 0, 9000, 0, "UseEnergy", 0, 40, 1)})}});
     Press(Tasks().MainRow(0)->GetNode()->Find("getRewardBtn"));
     ASSERT_TRUE(RunUntilIdle());
     EXPECT_EQ(Http().UserData()->profile.energy.energy, 30) << "no coins: the energy applies";
@@ -185,8 +194,8 @@ TEST_F(TaskPanelTest, ACollectedMainTaskSlidesOutAndTheNextMovesUp) {
 
 TEST_F(TaskPanelTest, ATaskRewardWithBothCoinsAndEnergyAppliesOnlyTheCoins) {
     Http().DailyTaskList = {};
-    Reply("/mission/reward/v2", {{"reward_coin", 40},
-                                 {"energy", {{"energy", 25}, {"max_energy", 30}, {"cd", -1}}}});
+    Reply("/mission/reward/v2",
+          {{"reward_coin", 40}, {"energy", {{"energy", 25}, {"max_energy", 30}, {"cd", -1}}}});
     net::TaskModel task;
     task.mission_id = 5;
     task.mission_type = 1;
