@@ -103,7 +103,9 @@ TEST_F(LandmarkScreenshotTest, TheChallengeMidwayItsWinAndItsLoss) {
     ASSERT_TRUE(Shown(ModuleType::UpgradeLandLosePanel));
     Advance(1.2);
     Shoot("challenge_lose");
+    Reply("/reduce/energy", {{"energy", {{"energy", 8}, {"max_energy", 30}, {"cd", 60}}}});
     Press(ModuleType::UpgradeLandLosePanel, "baseUI/powerBtn");
+    ASSERT_TRUE(RunUntilIdle());
     Advance(6.05);
     Reply("/landmark/end", {{"land_id", 208},
                             {"percent", 20},
@@ -117,6 +119,7 @@ TEST_F(LandmarkScreenshotTest, TheChallengeMidwayItsWinAndItsLoss) {
     Shoot("challenge_win");
     Press(ModuleType::UpgradeLandWinPanel, "baseUI/closeBtn");
     Advance(1);
+    EXPECT_FALSE(Shown(ModuleType::AlertPanel));
     Shoot("landmarks_after_win");
 }
 
