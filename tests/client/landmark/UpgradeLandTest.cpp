@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "LandmarkFixture.h"
+#include "client/app/Main.h"
+#include "client/app/sound/SoundManager.h"
 #include "client/landmark/UpgradeLandPanel.h"
 #include "client/town/BuildBaseRect.h"
 #include "engine/ui/Image.h"
@@ -230,6 +232,24 @@ TEST_F(UpgradeLandTest, AStepThatCannotBePlayedNeverStartsAndARefusedOpeningStay
     ASSERT_TRUE(RunUntilIdle());
     Frame();
     EXPECT_FALSE(Shown(kLab));
+}
+
+TEST_F(UpgradeLandTest, TheBackKeyLeavesMidTryAndTheNextOpeningStartsAfresh) {
+    EnterTown();
+    OpenLab(Step(203, 10, 5, 30, 3));
+    EXPECT_NE(SoundManager::Instance().MusicClip().find("labBGM"), std::string::npos);
+    CountIn();
+    Taps(12);
+    main_->OnBackKey();
+    EXPECT_FALSE(Shown(kLab));
+    EXPECT_NE(SoundManager::Instance().MusicClip().find("BGM"), std::string::npos);
+    EXPECT_EQ(SoundManager::Instance().MusicClip().find("labBGM"), std::string::npos);
+    Advance(30);
+    EXPECT_FALSE(Shown(kLose)) << "the countdown ended with the screen";
+    OpenLab(Step(203, 10, 5, 30, 3));
+    EXPECT_EQ(Lab().ClickTimes(), 0);
+    EXPECT_FALSE(Lab().IsStartClick());
+    EXPECT_TRUE(Lab().IsPlaying());
 }
 
 TEST_F(UpgradeLandTest, TwoWinAnswersInARowApplyTheFirstAnswersPercentOnTheSecond) {
