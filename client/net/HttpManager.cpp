@@ -122,6 +122,8 @@ void HttpManager::Setup() {
     currentShowType_ = CmdEnum::NULL_CMD;
     userData_.reset();
     hasAppConfig_ = false;
+    DailyTaskList.clear();
+    MainTaskList.clear();
 
     net::SetSkippedFieldSink(&LogSkippedField);
     std::string fromHost = HostCallUtil::Instance().GetServerHost();
