@@ -3,12 +3,16 @@
 // the faster production while it runs, alone and together with a coin rain, and the tips.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "LandmarkFixture.h"
+#include "client/config/ConfigManager.h"
 #include "client/landmark/AcademyPanel.h"
 #include "client/town/BuildBaseRect.h"
 #include "client/town/BuildProduction.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "tests/client/config/table_bytes.h"
 
 namespace client::landmarktest {
 namespace {
@@ -222,6 +226,34 @@ TEST_F(DoubleIncomeTest, TipsShowEveryPeriodBelowTheLevelButNotWhileDoublingAndS
     EXPECT_FALSE(Academy().TipsRunning());
     Advance(100);
     EXPECT_FALSE(TipShown());
+}
+
+TEST_F(DoubleIncomeTest,
+       ALandmarkTableNamingNoLandmarkPlotLeavesTheLandmarksLockedAndTheBoardAlone) {
+    // The academy on a board cell's land, the lab on a land the table does not have.
+    config_test::TableBytes table;
+    table.Int(2);
+    for (auto [id, land] : {std::pair{20001, 103}, std::pair{20002, 999}})
+        table.Int(id).Int(1).Int(land).Text("X").Int(2).Text("10").Text("3");
+    const std::vector<uint8_t>& bytes = table.bytes();
+    WriteAsset("Config/landmark", std::string(bytes.begin(), bytes.end()));
+    ConfigManager::Instance().Setup();
+    EnterTown(nlohmann::json::array({Mark(20001), Mark(20002)}));
+    EXPECT_TRUE(Academy().IsLock());
+    EXPECT_TRUE(Lab().IsLock());
+    EXPECT_EQ(Academy().LandID(), -1);
+    EXPECT_EQ(Lab().LandID(), -1);
+    EXPECT_EQ(Cell(2).LandID(), 103);
+    EXPECT_EQ(Cell(2).Status(), BuildBaseRectStatus::LOCK) << "the board's cell is untouched";
+    Press(PanelNode().Find("DoubleIncomeComponent/selfBtn"));
+    Press(PanelNode().Find("UpgradeGoldLandComponent/selfBtn"));
+    RunFor(std::chrono::milliseconds(50));
+    EXPECT_EQ(Sent("/landmark/open"), 0u);
+    EXPECT_EQ(Sent("/landmark/start"), 0u);
+
+    std::filesystem::remove(dir_ / "assets" / "Config" / "landmark");
+    engine::Resources::Instance().ClearCaches();
+    ConfigManager::Instance().Setup();
 }
 
 }  // namespace
