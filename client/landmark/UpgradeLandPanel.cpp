@@ -97,6 +97,10 @@ void UpgradeLandPanel::OnHide() {
     PanelButtons::Unbind(bg, this);
     PanelButtons::Unbind(closeBtn, this);
     Listen(false);
+    // Its dialogs go with it: a continue bought for a closed challenge would buy nothing.
+    ModuleManager& modules = ModuleManager::Instance();
+    modules.Hide(ModuleType::UpgradeLandLosePanel);
+    modules.Hide(ModuleType::UpgradeLandWinPanel);
     SoundManager::Instance().PlayMusic("BGM");
 }
 

@@ -250,6 +250,16 @@ TEST_F(UpgradeLandTest, TheBackKeyLeavesMidTryAndTheNextOpeningStartsAfresh) {
     EXPECT_EQ(Lab().ClickTimes(), 0);
     EXPECT_FALSE(Lab().IsStartClick());
     EXPECT_TRUE(Lab().IsPlaying());
+
+    // Leaving while the lose dialog is up takes the dialog along: no continue is bought for a
+    // challenge that is gone.
+    CountIn();
+    Advance(21);
+    ASSERT_TRUE(Shown(kLose));
+    main_->OnBackKey();
+    EXPECT_FALSE(Shown(kLab));
+    EXPECT_FALSE(Shown(kLose));
+    EXPECT_EQ(Prefs().UpgradeLandRebornPowerCount(), 0);
 }
 
 TEST_F(UpgradeLandTest, TwoWinAnswersInARowApplyTheFirstAnswersPercentOnTheSecond) {
