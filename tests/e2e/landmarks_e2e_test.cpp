@@ -1,5 +1,6 @@
 // A mayor who owns both landmarks, played through the automation protocol against the game's
-// embedded server: the academy's doubling started for energy speeds up the town's income, a land
+// embedded server: the academy's doubling started for energy makes the buildings produce twice as
+// often and doubles the server's income, a land
 // upgrade won by tapping raises the gold cell's bonus on the board and on the server, and a
 // finished daily task pays its coins.
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "TownSession.h"
 #include "server/Clock.h"
@@ -63,6 +65,39 @@ std::string RowNamed(DriverProcess& game, const std::string& list, const std::st
     return {};
 }
 
+// The path of the building standing on board cell `cell`.
+std::string BuildingOn(DriverProcess& game, int cell) {
+    const json board = game.Send("dump " + e2e::kBoard)["node"];
+    std::vector<json> cells;
+    for (const json& c : board["children"])
+        if (c["name"] == "BuildBaseRect") cells.push_back(c["world"]);
+    for (const json& line : board["children"]) {
+        const std::string name = line["name"];
+        if (!name.starts_with("line") || !name.ends_with("Group")) continue;
+        for (const json& b : line["children"])
+            if (b["active"] == true && b["world"] == cells.at(static_cast<size_t>(cell)))
+                return b["path"];
+    }
+    return {};
+}
+
+// How often the building at `path` produced during `seconds` of game time: each firing shows
+// its amount rising above it for a second.
+int Firings(DriverProcess& game, const std::string& path, double seconds) {
+    int firings = 0;
+    bool shown = false;
+    for (int step = 0; step < static_cast<int>(seconds * 10); ++step) {
+        game.Send("frames 6");
+        bool now = false;
+        const json building = game.Send("dump " + path);
+        for (const json& c : building["node"]["children"])
+            now = now || (c["name"] == "BuildProductTextGroup" && c["active"] == true);
+        if (now && !shown) ++firings;
+        shown = now;
+    }
+    return firings;
+}
+
 TEST(LandmarksEndToEnd, DoublingTheIncomeWinningALandUpgradeAndCollectingADailyTask) {
     const std::string dataDir = testing::TempDir() + "landmarks_e2e_" + std::to_string(getpid());
     const std::string db = dataDir + "/server.db";
@@ -102,6 +137,12 @@ TEST(LandmarksEndToEnd, DoublingTheIncomeWinningALandUpgradeAndCollectingADailyT
     }();
     const double plainRate = server::IncomeRate(before, e2e::Game(), Now());
     ASSERT_GT(plainRate, 0);
+    // The level-13 building produces every five seconds.
+    const std::string producer = BuildingOn(game, 0);
+    ASSERT_FALSE(producer.empty());
+    const int plainFirings = Firings(game, producer, 15);
+    EXPECT_GE(plainFirings, 2);
+    EXPECT_LE(plainFirings, 4);
     ASSERT_EQ(game.Send("tap " + kPanel + "/DoubleIncomeComponent/selfBtn")["ok"], true);
     ASSERT_EQ(game.Send("wait " + kAcademy + "/baseUI/chargeBtn 10")["ok"], true);
     game.Send("frames 80");  // the dialog has grown into place
@@ -118,6 +159,10 @@ TEST(LandmarksEndToEnd, DoublingTheIncomeWinningALandUpgradeAndCollectingADailyT
     EXPECT_GT(doubling.double_until, Now());
     EXPECT_LT(doubling.energy, 30) << "paid with energy";
     EXPECT_NEAR(server::IncomeRate(doubling, e2e::Game(), Now()), 2 * plainRate, plainRate * 0.01);
+    // And the board shows it: twice as many firings in the same time.
+    const int doubledFirings = Firings(game, producer, 15);
+    EXPECT_GE(doubledFirings, 5);
+    EXPECT_GE(doubledFirings, plainFirings + 2);
 
     // --- the land upgrade: tapping wins a step ---------------------------------------------
     ASSERT_EQ(game.Send("tap " + kPanel + "/UpgradeGoldLandComponent/selfBtn")["ok"], true);
