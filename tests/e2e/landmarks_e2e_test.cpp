@@ -1,8 +1,7 @@
 // A mayor who owns both landmarks, played through the automation protocol against the game's
 // embedded server: the academy's doubling started for energy makes the buildings produce twice as
-// often and doubles the server's income, a land
-// upgrade won by tapping raises the gold cell's bonus on the board and on the server, and a
-// finished daily task pays its coins.
+// often and doubles the server's income, a land upgrade won by tapping raises the gold cell's
+// bonus on the board and on the server, and a finished daily task pays its coins.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
