@@ -165,8 +165,8 @@ class HttpManager : public EventDispatcher {
     bool OnTaskList(std::string_view text);
     bool OnTaskReward(std::string_view text);
 
-    // The task lists of the last TASK_LIST answer, kept up to date by TASK_REWARD. Entries of a
-    // kind the game does not know are dropped when the list arrives (logged).
+    // The task lists of the last TASK_LIST answer, kept up to date by TASK_REWARD. A task filed
+    // under the other list's type is dropped when the list arrives (logged).
     std::vector<net::TaskModel> DailyTaskList;
     std::vector<net::TaskModel> MainTaskList;
 
