@@ -334,15 +334,24 @@ void GameController::UpdateMapInfoByReductionComposeBuild(int32_t moveIndex, int
 
 // --- model changes for other features ------------------------------------------------------
 
-bool GameController::PlaceBox(const net::BuildInfo& box) {
-    if (!BuildId::IsBox(box.build_id)) {
-        Debug::LogWarning("GameController: box id {} on land {} is not a box", box.build_id,
-                          box.land_id);
+bool GameController::RecordBox(const net::BuildInfo& box, const char* what) {
+    net::BuildInfo* cell = BuildId::IsBox(box.build_id) ? EntryOfLand(box.land_id, what) : nullptr;
+    if (cell == nullptr || cell->build_id != BuildId::EMPTY) {
+        // The server put a box where the copy has no free cell: the copy is wrong, so the
+        // server's map replaces it.
+        Debug::LogWarning(
+            "GameController.{}: box {} on land {} does not fit the map ({}); "
+            "reloading the map",
+            what, box.build_id, box.land_id, cell != nullptr ? cell->build_id : BuildId::LOCKED);
+        HttpManager::Instance().ReqGetMapInfo();
         return false;
     }
-    net::BuildInfo* cell = EntryOfLand(box.land_id, "PlaceBox");
-    if (cell == nullptr) return false;
     cell->build_id = box.build_id;
+    return true;
+}
+
+bool GameController::PlaceBox(const net::BuildInfo& box) {
+    if (!RecordBox(box, "PlaceBox")) return false;
     Raise(EventType::CONTINUE_BUILD_BOX, box);
     return true;
 }
@@ -662,8 +671,20 @@ void GameController::RepDestroyBuild(const net::DestroyBuildForm& form,
 
 void GameController::RepOpenBuildBox(const net::OpenBuildBoxData& data) {
     if (isRequesting == CmdEnum::OPEN_BUILD_BOX) ReleaseRequesting();
-    if (net::BuildInfo* cell = EntryOfLand(data.land_id, "RepOpenBuildBox"))
-        cell->build_id = SoundBuildId(data.build_id, GetIndexByLandID(data.land_id));
+    net::BuildInfo* cell = EntryOfLand(data.land_id, "RepOpenBuildBox");
+    if (cell == nullptr || cell->build_id == BuildId::LOCKED) {
+        // A box opened on a locked cell or a land off the board cannot be drawn: the server's
+        // map replaces the copy.
+        Debug::LogWarning(
+            "GameController.RepOpenBuildBox: building {} on land {} opens no box; "
+            "reloading the map",
+            data.build_id, data.land_id);
+        TakeOffer(data.pre_build_info);
+        Raise(EventType::REQUESTING, false);
+        HttpManager::Instance().ReqGetMapInfo();
+        return;
+    }
+    cell->build_id = SoundBuildId(data.build_id, GetIndexByLandID(data.land_id));
     Raise(EventType::OPEN_BUILD_BOX, &data);
     TakeOffer(data.pre_build_info);
     Raise(EventType::REQUESTING, false);
@@ -734,15 +755,12 @@ void GameController::RepStartGiftRain(int32_t rainID, const net::StartGiftRainDa
     } else {
         Debug::LogWarning("GameController.RepStartGiftRain: unknown gift rain {}", rainID);
     }
-    // Boxes the board cannot hold are left out: a box id outside -2..-4 or a land off the board.
+    // The boxes of the first drop go into the copy at once, so that a merge right after the rain
+    // finds them there. Boxes the copy cannot hold (a box id outside -2..-4, a land off the board,
+    // a cell that is not free) are left out, and the map is reloaded.
     std::vector<net::BuildInfo>& boxes = startGiftRainData_.list;
-    std::erase_if(boxes, [](const net::BuildInfo& box) {
-        const bool sound = BuildId::IsBox(box.build_id) && GetIndexByLandID(box.land_id) >= 0;
-        if (!sound)
-            Debug::LogWarning("GameController.RepStartGiftRain: box {} on land {} left out",
-                              box.build_id, box.land_id);
-        return !sound;
-    });
+    std::erase_if(
+        boxes, [this](const net::BuildInfo& box) { return !RecordBox(box, "RepStartGiftRain"); });
     PrefsManager& prefs = PrefsManager::Instance();
     prefs.SetGiftRainCount(prefs.GiftRainCount() + 1);
     Raise(EventType::START_GIFT_RAIN, &startGiftRainData_);

@@ -194,7 +194,8 @@ class GameController : public SingletonInstance<GameController> {
     // CHECK_NEED_MERGE_GUIDE.
     void RepDestroyBuild(const net::DestroyBuildForm& form, const net::DestroyBuildData& data);
     // Guard released (REQUESTING false); the cell gets the building; OPEN_BUILD_BOX(&data);
-    // offer (UPDATE_BUILD); REQUESTING(false) once more.
+    // offer (UPDATE_BUILD); REQUESTING(false) once more. An answer for a locked cell or a land
+    // off the board reloads the map instead (logged).
     void RepOpenBuildBox(const net::OpenBuildBoxData& data);
     // Offer (UPDATE_BUILD); the box placed (CONTINUE_BUILD_BOX); CHECK_MERGE.
     void RepContinueBuildBox(const net::ContinueBuildBoxData& data);
@@ -207,7 +208,8 @@ class GameController : public SingletonInstance<GameController> {
     void Interact(const net::InteractEventData& data);
     // The healed cell's status returns to NORMAL; HEAL_SELF_BUILD(data).
     void HealBuild(const net::InteractEventData& data);
-    // The answer's type from the gift-rain table row, GIFT_RAIN_COUNT + 1, START_GIFT_RAIN(&d).
+    // The answer's type from the gift-rain table row, the boxes recorded on their cells (bad ones
+    // left out, the map reloaded), GIFT_RAIN_COUNT + 1, START_GIFT_RAIN(&d).
     void RepStartGiftRain(int32_t giftRainID, const net::StartGiftRainData& data);
     // GIFT_RAIN_COUNT + 1, START_COIN_RAIN(&data).
     void RepStartCoinRain(const net::StartCoinRainData& data);
@@ -237,7 +239,11 @@ class GameController : public SingletonInstance<GameController> {
     net::BuildInfo* EntryOfLand(int32_t landID, const char* what);
     void SetRequesting(net::CmdEnum cmd);
     void TakeOffer(const net::PreBuildInfo& offer);
-    // Places a box on its cell and announces it (CONTINUE_BUILD_BOX); false for a bad box.
+    // Records a box on its cell of the copy. A box id outside -2..-4, a land off the board or a
+    // cell that is not empty is logged and reloads the map (false).
+    bool RecordBox(const net::BuildInfo& box, const char* what);
+    // Records a box and announces it (CONTINUE_BUILD_BOX); false (nothing announced) for a bad
+    // box, see RecordBox.
     bool PlaceBox(const net::BuildInfo& box);
     void CheckComposeResponse(const net::ComposeData& data);
     void CheckOfflineReward();

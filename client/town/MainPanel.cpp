@@ -88,6 +88,7 @@ void MainPanel::OnShow() {
     InitBuild();
     AddLoopListeners();
     AddScreenListeners();
+    AddBoxListeners();
     const net::UserData* user = HttpManager::Instance().UserData();
     SetMsgRedPoint(user != nullptr && user->profile.msg_red_point == 1);
     RenderLevelBox();
@@ -113,11 +114,14 @@ void MainPanel::OnDestroy() {
     SetInterval::Clear(Callback::Bind<&MainPanel::GiftRainCountDownStep>(this));
     SetInterval::Clear(Callback::Bind<&MainPanel::OnlineBuildBoxStep>(this));
     SetInterval::Clear(Callback::Bind<&MainPanel::CoinRainStep>(this));
+    SetInterval::Clear(Callback::Bind<&MainPanel::GiftRainStep>(this));
+    SetTimeout::Clear(Callback::Bind<&MainPanel::DropNextGiftRainBox>(this));
 }
 
 void MainPanel::RemoveListeners() {
     RemoveLoopListeners();
     RemoveScreenListeners();
+    RemoveBoxListeners();
     EventDispatcher& global = GlobalDispatcher::Instance();
     global.RemoveEventListener(EventType::UNLOCK_LAND,
                                EventListener::Bind<&MainPanel::OnUnlockLandEvent>(this));

@@ -9,6 +9,7 @@
 #include "client/town/BuildId.h"
 #include "engine/core/Math.h"
 #include "engine/core/Node.h"
+#include "protocol/records/RewardRecords.h"
 #include "protocol/records/TownRecords.h"
 
 namespace config {
@@ -115,14 +116,31 @@ class MainPanel : public AppModule {
     // A coin rain of `giftRainDuration` seconds begins: its bar, faster production.
     void OnStartCoinRain();
     void RenderLevelBox();
+
+    // --- boxes and gift rains ---------------------------------------------------------------
+    // A box arrives on the cell of b.land_id: the cell records it and its picture starts falling.
+    // A cell that holds something else means the board and the server disagree: logged, and the
+    // map is reloaded. A cell that already shows this very box (a reload came first) is left.
+    void OnContinueBuildBox(const net::BuildInfo& b);
+    // A fallen box becomes a box on its cell, unless the cell was rebuilt meanwhile.
+    void OnBoxMoveOver(const BuildBezierData& data);
+    // An opened box: its cell now holds the building.
+    void OnOpenBuildBox(const net::OpenBuildBoxData& data);
+    // A gift rain begins: its opening animation, then the drop of its boxes one by one; a timed
+    // rain then shows its bar and asks for a box each second a cell is free.
+    void OnStartGiftRain(const net::StartGiftRainData& d);
+    // Whether a timed gift rain is under way (its bar shown, boxes asked for each second).
+    bool GiftRainRunning() const { return giftRainRunning_; }
+    // The plane on its way across the sky, or nullptr.
+    engine::Node* Plane() const { return plane_.Get(); }
+    // The coin-rain pigs on screen (gone ones answer nullptr).
+    const std::vector<engine::NodeRef>& Pigs() const { return pigs_; }
+
     void SetMsgRedPoint(bool shown);
     void SetTaskMark(bool missionDone);
     int32_t GiftRainCD() const { return giftRainCD; }
     int32_t OnlineBuildBoxCD() const { return onlineBuildBoxCD; }
     int32_t GiftRainDuration() const { return giftRainDuration; }
-    // How many gift-rain prompts and coin-rain pigs came due (neither is drawn yet).
-    int32_t GiftRainPromptsDue() const { return giftRainPromptsDue; }
-    int32_t CoinRainPigsDue() const { return coinRainPigsDue; }
     void SetGiftRainDuration(int32_t seconds) { giftRainDuration = maxGiftRainDuration = seconds; }
     // The buttons of the shared click handler, in order.
     const std::vector<engine::NodeRef>& Btns() const { return btns; }
@@ -166,6 +184,22 @@ class MainPanel : public AppModule {
     void OnStartGiftRainCountDownEvent(const BaseEvent& e);
     void OnCheckOnlineBuildBoxLevel(const BaseEvent& e);
     void OnStartCoinRainEvent(const BaseEvent& e);
+    void AddBoxListeners();
+    void RemoveBoxListeners();
+    void OnContinueBuildBoxEvent(const BaseEvent& e);
+    void OnBoxMoveOverEvent(const BaseEvent& e);
+    void OnOpenBuildBoxEvent(const BaseEvent& e);
+    void OnStartGiftRainEvent(const BaseEvent& e);
+    void OnGiftRainEffectOver();
+    void DropNextGiftRainBox();
+    void FinishGiftRainDrop();
+    void GiftRainStep();
+    void StopGiftRain();
+    // The plane of the next rain under randomEventGroup.
+    void CreatePlane();
+    void CreatePig();
+    // The building or box standing on a land, or nullptr.
+    BuildComponent* BuildOnLand(int32_t landID) const;
     void OnUpgradeSceneEvent(const BaseEvent& e);
     void OnMessageList(const BaseEvent& e);
     void OnMainBoxReward(const BaseEvent& e);
@@ -291,9 +325,15 @@ class MainPanel : public AppModule {
     double lastPlayTime = 0;
     int32_t onlineBuildBoxCD = 0;
     bool showLevelBoxPanel = false;
-    int32_t giftRainPromptsDue = 0;
-    int32_t coinRainPigsDue = 0;
     bool screenListening_ = false;
+
+    // Boxes and gift rains.
+    net::StartGiftRainData startGiftRainData;
+    size_t giftRainDropIndex = 0;
+    bool boxListening_ = false;
+    bool giftRainRunning_ = false;
+    engine::NodeRef plane_;
+    std::vector<engine::NodeRef> pigs_;
 };
 
 }  // namespace client

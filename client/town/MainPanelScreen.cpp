@@ -12,6 +12,9 @@
 #include "client/app/events/BaseEvent.h"
 #include "client/app/events/GamesManager.h"
 #include "client/app/modules/ModuleManager.h"
+#include "client/app/resources/ResourceManager.h"
+#include "client/events/CoinRainPigComponent.h"
+#include "client/events/RandomEvent1.h"
 #include "client/net/HttpManager.h"
 #include "client/platform/AdMananger.h"
 #include "client/platform/HostCallUtil.h"
@@ -292,10 +295,21 @@ void MainPanel::GiftRainCountDownStep() {
     SetInterval::Clear(Callback::Bind<&MainPanel::GiftRainCountDownStep>(this));
     const config::GiftRainConfig* rain = GameController::Instance().GetGiftRainConfig();
     maxGiftRainDuration = giftRainDuration = rain != nullptr ? rain->last_cd / 1000 : 0;
-    // The prompt that leads into the rain is not part of the game yet.
-    ++giftRainPromptsDue;
-    engine::Log::Info("MainPanel: gift-rain prompt RandomEvent1 due ({} s); not shown yet",
-                      giftRainDuration);
+    CreatePlane();
+}
+
+void MainPanel::CreatePlane() {
+    engine::Node* group = randomEventGroup.Get();
+    if (group == nullptr) return;
+    if (engine::Node* old = plane_.Get(); old != nullptr && !old->IsDestroyed()) old->Destroy();
+    std::unique_ptr<engine::Node> made = ResourceManager::Instantiate("UI/RandomEvent1");
+    if (made == nullptr) {
+        engine::Log::Error("MainPanel: the plane template cannot be made");
+        return;
+    }
+    engine::Node* node = group->AddChild(std::move(made));
+    plane_ = node->Ref();
+    node->AddComponent<RandomEvent1>()->Init();
 }
 
 void MainPanel::OnStartGiftRainCountDownEvent(const BaseEvent&) {
@@ -369,10 +383,22 @@ void MainPanel::CoinRainStep() {
         return;
     }
     if ((giftRainDuration + 1) % 5 != 0) return;
-    // The pig that runs across the rain is not part of the game yet.
-    ++coinRainPigsDue;
-    engine::Log::Info("MainPanel: coin-rain pig CoinRainPigComponent due ({} s left)",
-                      giftRainDuration);
+    CreatePig();
+}
+
+void MainPanel::CreatePig() {
+    std::erase_if(pigs_, [](const engine::NodeRef& ref) {
+        const engine::Node* n = ref.Get();
+        return n == nullptr || n->IsDestroyed();
+    });
+    std::unique_ptr<engine::Node> made = ResourceManager::Instantiate("UI/CoinRainPigComponent");
+    if (made == nullptr) {
+        engine::Log::Error("MainPanel: the pig template cannot be made");
+        return;
+    }
+    engine::Node* node = GetNode()->AddChild(std::move(made));
+    pigs_.push_back(node->Ref());
+    node->AddComponent<CoinRainPigComponent>()->Init();
 }
 
 void MainPanel::OnStartCoinRainEvent(const BaseEvent&) {

@@ -3,6 +3,7 @@
 #include "client/app/dialogs/AlertPanel.h"
 #include "client/app/dialogs/LoadingPanel.h"
 #include "client/app/modules/ModuleManager.h"
+#include "client/events/GiftRainPanel.h"
 #include "client/landmark/AcademyPanel.h"
 #include "client/landmark/UpgradeLandLosePanel.h"
 #include "client/landmark/UpgradeLandPanel.h"
@@ -44,6 +45,8 @@ void RegisterPanels(ModuleManager& manager) {
     manager.RegisterPanel<UpgradeLandWinPanel>(ModuleType::UpgradeLandWinPanel);
     manager.RegisterPanel<UpgradeLandLosePanel>(ModuleType::UpgradeLandLosePanel);
     manager.RegisterPanel<TaskPanel>(ModuleType::TaskPanel);
+    // Boxes and rains.
+    manager.RegisterPanel<GiftRainPanel>(ModuleType::GiftRainPanel);
 }
 
 }  // namespace client

@@ -713,7 +713,8 @@ TEST_F(GameControllerTest, GrantedBoxesAndGoldBonusesLandOnlyOnBoardCells) {
     EXPECT_EQ(BuildAt(4), 0);
     EXPECT_EQ((*Town().GetBuildInfoByMapId(1))[2].add_percent, 25);
     EXPECT_EQ(events.lines, (Lines{"CONTINUE_BUILD_BOX", "UPDATE_GOLD_LAND_PERCENT"}));
-    EXPECT_EQ(log.Count({"GameController"}), 4u);
+    // Each refused box is logged (the landmark plot twice: unknown cell, then the refusal).
+    EXPECT_EQ(log.Count({"GameController"}), 5u);
 }
 
 // --- bad towns from the server ---------------------------------------------------------------

@@ -173,26 +173,26 @@ TEST_F(MainScreenTest, TheGiftRainCountdownWaitsForItsLevel) {
     Params().GIFT_RAIN_MIN_LEVEL.value = 4;
     Params().GIFT_RAIN_CD.value = 3;
     Advance(1.1);  // the countdown the showing started with the profile's parameters ends
+    if (engine::Node* plane = Panel()->Plane()) plane->Destroy();
+    Frame();
     const int32_t cd = Panel()->GiftRainCD();
-    const int32_t due = Panel()->GiftRainPromptsDue();
     // Below the level nothing starts, whichever way the countdown is asked for.
     Panel()->StartGiftRainCountDown();
     Raise(EventType::START_GIFT_RAIN_COUNT_DOWN);
     Advance(5);
     EXPECT_EQ(Panel()->GiftRainCD(), cd);
-    EXPECT_EQ(Panel()->GiftRainPromptsDue(), due);
-    // Reaching it starts the countdown at once; the prompt is due after GIFT_RAIN_CD seconds.
+    EXPECT_EQ(Panel()->Plane(), nullptr);
+    // Reaching it starts the countdown at once; the plane comes after GIFT_RAIN_CD seconds.
     Town().GetMapInfo()->max_build_id = 1004;
     Raise(EventType::START_GIFT_RAIN_COUNT_DOWN);
     EXPECT_EQ(Panel()->GiftRainCD(), 3);
     Advance(2.1);
     EXPECT_EQ(Panel()->GiftRainCD(), 1);
-    EXPECT_EQ(Panel()->GiftRainPromptsDue(), due);
+    EXPECT_EQ(Panel()->Plane(), nullptr);
     Advance(1);
-    EXPECT_EQ(Panel()->GiftRainPromptsDue(), due + 1);
+    ASSERT_NE(Panel()->Plane(), nullptr);
     EXPECT_GT(Panel()->GiftRainDuration(), 0);  // the configured rain's length, in seconds
-    Advance(5);
-    EXPECT_EQ(Panel()->GiftRainPromptsDue(), due + 1);  // the countdown stopped
+    EXPECT_EQ(Panel()->GiftRainCD(), 0);        // the countdown stopped
 }
 
 TEST_F(MainScreenTest, AFreeBoxIsAskedForOnlyWhenACellIsEmpty) {
@@ -228,39 +228,46 @@ TEST_F(MainScreenTest, TwelveSecondsOfCoinRainBringPigsAtNineAndFourSecondsLeft)
     Enter({{.build = 1001}, {.build = 0}}, 1001);
     Params().GIFT_RAIN_MIN_LEVEL.value = 1;
     Params().GIFT_RAIN_CD.value = 300;
-    Raise(EventType::START_GIFT_RAIN_COUNT_DOWN);  // the prompt is far off
+    Raise(EventType::START_GIFT_RAIN_COUNT_DOWN);  // the plane is far off
     const int32_t rains = Prefs().CoinRainCount();
     Panel()->SetGiftRainDuration(12);
     Raise(EventType::START_COIN_RAIN);
     EXPECT_EQ(Prefs().CoinRainCount(), rains + 1);
     EXPECT_TRUE(Node("coinRainProBar").ActiveSelf());
     EXPECT_FLOAT_EQ(BuildComponent::productCoinRate, 0.2f);
+    // Pigs created so far, and those still on screen (each falls for three seconds).
+    auto live = [&] {
+        size_t n = 0;
+        for (const engine::NodeRef& ref : Panel()->Pigs())
+            n += ref.Get() != nullptr && !ref.Get()->IsDestroyed() ? 1 : 0;
+        return n;
+    };
     struct Step {
         double after;  // seconds since the start
         int left;
-        int pigs;
+        size_t pigs;  // on screen
     };
-    const Step steps[] = {{2.05, 10, 0}, {3.05, 9, 1}, {7.05, 5, 1}, {8.05, 4, 2}, {11.05, 1, 2}};
+    const Step steps[] = {{2.05, 10, 0}, {3.05, 9, 1}, {5.9, 7, 1}, {6.2, 6, 0},
+                          {7.05, 5, 0},  {8.05, 4, 1}, {10.5, 2, 1}, {11.5, 1, 0}};
     double at = 0;
     for (const Step& s : steps) {
-        SCOPED_TRACE(s.left);
+        SCOPED_TRACE(s.after);
         Advance(s.after - at);
         at = s.after;
         EXPECT_EQ(Panel()->GiftRainDuration(), s.left);
-        EXPECT_EQ(Panel()->CoinRainPigsDue(), s.pigs);
+        EXPECT_EQ(live(), s.pigs);
         EXPECT_EQ(Node("coinRainProBar/coinrainCDText").GetComponent<engine::Text>()->text,
                   std::to_string(s.left) + "s");
         EXPECT_FLOAT_EQ(Node("coinRainProBar/coinRainBar").Size().x, 380.0f * s.left / 12);
     }
     Advance(1);
     // Over: the bar goes, production is back to normal and the gift-rain countdown starts.
-    EXPECT_EQ(Panel()->CoinRainPigsDue(), 2);
     EXPECT_FALSE(Node("coinRainProBar").ActiveSelf());
     EXPECT_FLOAT_EQ(BuildComponent::productCoinRate, 1.0f);
     EXPECT_EQ(Panel()->GiftRainCD(), 300);
     Advance(3);
     EXPECT_EQ(Panel()->GiftRainDuration(), 0);
-    EXPECT_EQ(Panel()->CoinRainPigsDue(), 2);
+    EXPECT_EQ(live(), 0u);
 }
 
 TEST_F(MainScreenTest, TheSceneLevelPicksTheBackgroundAndTheDecorations) {
