@@ -74,8 +74,10 @@ void GiftRainPanel::OnShow() {
     const net::UserData* user = HttpManager::Instance().UserData();
     const bool videosLeft = user != nullptr && user->profile.gift_rain_ad_times > 0;
     if (freeBtn != nullptr) {
-        if (auto* button = freeBtn->GetComponent<engine::Button>())
+        if (auto* button = freeBtn->GetComponent<engine::Button>()) {
             CommonUtil::SetGray(*button, !videosLeft, videosLeft);
+            button->interactable = videosLeft;
+        }
     }
     PanelButtons::Bind(freeBtn, this, [this] { OnFree(); });
     PanelButtons::Bind(chargeBtn, this, [this] { OnCharge(); });

@@ -332,6 +332,8 @@ class MainPanel : public AppModule {
     size_t giftRainDropIndex = 0;
     bool boxListening_ = false;
     bool giftRainRunning_ = false;
+    // The opening animation plays; its end starts the drop once.
+    bool giftRainOpening_ = false;
     engine::NodeRef plane_;
     std::vector<engine::NodeRef> pigs_;
 };

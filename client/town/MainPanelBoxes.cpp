@@ -167,6 +167,7 @@ void MainPanel::OnStartGiftRain(const net::StartGiftRainData& d) {
         return;
     }
     effect->SetActive(true);
+    giftRainOpening_ = true;
     animator->completed.AddUnique({this, 0}, [this](const std::string& clip, int) {
         if (clip == kGiftRainAnimation) OnGiftRainEffectOver();
     });
@@ -178,6 +179,8 @@ void MainPanel::OnStartGiftRain(const net::StartGiftRainData& d) {
 }
 
 void MainPanel::OnGiftRainEffectOver() {
+    if (!giftRainOpening_) return;
+    giftRainOpening_ = false;
     if (engine::Node* effect = giftRainEffect.Get()) {
         if (auto* animator = effect->GetComponent<engine::Animator>())
             animator->completed.Remove({this, 0});
