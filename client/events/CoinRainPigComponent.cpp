@@ -59,8 +59,7 @@ void CoinRainPigComponent::Update(float dt) {
     elapsed += dt;
     if (elapsed >= FALL_TIME) {
         falling = false;
-        RemoveListeners();
-        GetNode()->Destroy();
+        Leave();
         return;
     }
     engine::Node* node = GetNode();
@@ -75,8 +74,17 @@ void CoinRainPigComponent::OnClickSelf() {
 
 void CoinRainPigComponent::OnReceiveCoinRainPig(const BaseEvent&) {
     if (!isClick) return;
+    Leave();
+}
+
+void CoinRainPigComponent::Leave() {
     RemoveListeners();
-    GetNode()->Destroy();
+    isClick = false;
+    if (gone.Empty()) {
+        GetNode()->Destroy();
+        return;
+    }
+    gone.Invoke(*this);
 }
 
 }  // namespace client

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/Hooks.h"
 #include "engine/core/Node.h"
 
 namespace client {
@@ -13,6 +14,7 @@ class BaseEvent;
 // middle by turns (across all pigs), and falls to below the bottom edge in `FALL_TIME` at an even
 // speed, its ring turning 3 degrees a frame; then it is gone. A tap stops it where it is and asks
 // the server for its coins (RECEIVE_COIN_RAIN_PIG); every tapped pig goes when an answer comes.
+// Init may be called again on a pig that has gone: it starts a new fall.
 // A pig whose request failed stays where it was tapped until a later answer removes it.
 //
 // The template: a root with a Button (`selfBtn`) and a child "circleRT", the ring.
@@ -39,6 +41,10 @@ class CoinRainPigComponent : public engine::Behaviour {
     // The side the next pig enters from (shared by all pigs; true: the left).
     static bool& NextFromLeft();
 
+    // Heard when the pig leaves the screen (fallen through, or paid); without a listener the pig
+    // destroys itself. A pool of pigs takes it back here.
+    engine::HookList<CoinRainPigComponent&> gone;
+
   protected:
     void Update(float dt) override;
     void OnDestroy() override;
@@ -46,6 +52,7 @@ class CoinRainPigComponent : public engine::Behaviour {
   private:
     void OnReceiveCoinRainPig(const BaseEvent& e);
     void RemoveListeners();
+    void Leave();
 
     engine::NodeRef circleRT;
     float rotate = 0;

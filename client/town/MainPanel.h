@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "client/app/modules/AppModule.h"
+#include "client/app/resources/ObjectPool.h"
 #include "client/town/BuildId.h"
 #include "engine/core/Math.h"
 #include "engine/core/Node.h"
@@ -27,6 +28,7 @@ namespace client {
 class BaseEvent;
 class BuildBaseRect;
 class BuildComponent;
+class CoinRainPigComponent;
 struct BuildBezierData;
 
 // What the last local change of the board was, kept until the next one: an undo undoes it.
@@ -133,7 +135,7 @@ class MainPanel : public AppModule {
     bool GiftRainRunning() const { return giftRainRunning_; }
     // The plane on its way across the sky, or nullptr.
     engine::Node* Plane() const { return plane_.Get(); }
-    // The coin-rain pigs on screen (gone ones answer nullptr).
+    // Every coin-rain pig made: those on screen are active, the others wait in the pool.
     const std::vector<engine::NodeRef>& Pigs() const { return pigs_; }
 
     void SetMsgRedPoint(bool shown);
@@ -198,6 +200,8 @@ class MainPanel : public AppModule {
     // The plane of the next rain under randomEventGroup.
     void CreatePlane();
     void CreatePig();
+    // A pig that left the screen goes back to the pool (or is freed when the pool is full).
+    void OnPigGone(CoinRainPigComponent& pig);
     // The building or box standing on a land, or nullptr.
     BuildComponent* BuildOnLand(int32_t landID) const;
     void OnUpgradeSceneEvent(const BaseEvent& e);
@@ -336,6 +340,8 @@ class MainPanel : public AppModule {
     bool giftRainOpening_ = false;
     engine::NodeRef plane_;
     std::vector<engine::NodeRef> pigs_;
+    static constexpr int32_t kPigPoolSize = 4;
+    ObjectPool<engine::Node> pigPool_{kPigPoolSize};
 };
 
 }  // namespace client

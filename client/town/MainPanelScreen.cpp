@@ -286,6 +286,12 @@ void MainPanel::OnUpgradeSceneEvent(const BaseEvent& e) {
 void MainPanel::StartGiftRainCountDown() {
     const net::GameConstParamsConfig& params = ScreenParams();
     if (GameController::Instance().GetMaxBuildLevel() < params.GIFT_RAIN_MIN_LEVEL.value) return;
+    if (params.GIFT_RAIN_CD.value <= 0) {
+        // Without a wait a plane would follow the last one on every second.
+        engine::Log::Warn("MainPanel: GIFT_RAIN_CD is {}; no gift rains",
+                          params.GIFT_RAIN_CD.value);
+        return;
+    }
     giftRainCD = params.GIFT_RAIN_CD.value;
     SetInterval::Start(Callback::Bind<&MainPanel::GiftRainCountDownStep>(this), 1.0f);
 }
@@ -294,7 +300,11 @@ void MainPanel::GiftRainCountDownStep() {
     if (--giftRainCD > 0) return;
     SetInterval::Clear(Callback::Bind<&MainPanel::GiftRainCountDownStep>(this));
     const config::GiftRainConfig* rain = GameController::Instance().GetGiftRainConfig();
-    maxGiftRainDuration = giftRainDuration = rain != nullptr ? rain->last_cd / 1000 : 0;
+    if (rain == nullptr) {
+        engine::Log::Warn("MainPanel: the town has no gift rain to offer; no plane");
+        return;
+    }
+    maxGiftRainDuration = giftRainDuration = rain->last_cd / 1000;
     CreatePlane();
 }
 
@@ -387,18 +397,27 @@ void MainPanel::CoinRainStep() {
 }
 
 void MainPanel::CreatePig() {
-    std::erase_if(pigs_, [](const engine::NodeRef& ref) {
-        const engine::Node* n = ref.Get();
-        return n == nullptr || n->IsDestroyed();
-    });
-    std::unique_ptr<engine::Node> made = ResourceManager::Instantiate("UI/CoinRainPigComponent");
-    if (made == nullptr) {
-        engine::Log::Error("MainPanel: the pig template cannot be made");
-        return;
+    engine::Node* node = pigPool_.GetObject();
+    if (node == nullptr) {
+        std::unique_ptr<engine::Node> made =
+            ResourceManager::Instantiate("UI/CoinRainPigComponent");
+        if (made == nullptr) {
+            engine::Log::Error("MainPanel: the pig template cannot be made");
+            return;
+        }
+        node = GetNode()->AddChild(std::move(made));
+        pigs_.push_back(node->Ref());
+        node->AddComponent<CoinRainPigComponent>()->gone.Add(
+            {this, 0}, [this](CoinRainPigComponent& pig) { OnPigGone(pig); });
     }
-    engine::Node* node = GetNode()->AddChild(std::move(made));
-    pigs_.push_back(node->Ref());
-    node->AddComponent<CoinRainPigComponent>()->Init();
+    node->SetActive(true);
+    node->GetComponent<CoinRainPigComponent>()->Init();
+}
+
+void MainPanel::OnPigGone(CoinRainPigComponent& pig) {
+    engine::Node* node = pig.GetNode();
+    node->SetActive(false);
+    if (pigPool_.FreeObject(node) != 1) node->Destroy();
 }
 
 void MainPanel::OnStartCoinRainEvent(const BaseEvent&) {

@@ -83,7 +83,7 @@ class GiftRainTest : public LoopFixture {
     std::vector<CoinRainPigComponent*> LivePigs() {
         std::vector<CoinRainPigComponent*> out;
         for (const engine::NodeRef& ref : Panel()->Pigs())
-            if (engine::Node* n = ref.Get(); n != nullptr && !n->IsDestroyed())
+            if (engine::Node* n = ref.Get(); n != nullptr && !n->IsDestroyed() && n->ActiveSelf())
                 out.push_back(n->GetComponent<CoinRainPigComponent>());
         return out;
     }

@@ -239,7 +239,8 @@ TEST_F(MainScreenTest, TwelveSecondsOfCoinRainBringPigsAtNineAndFourSecondsLeft)
     auto live = [&] {
         size_t n = 0;
         for (const engine::NodeRef& ref : Panel()->Pigs())
-            n += ref.Get() != nullptr && !ref.Get()->IsDestroyed() ? 1 : 0;
+            n += ref.Get() != nullptr && !ref.Get()->IsDestroyed() && ref.Get()->ActiveSelf() ? 1
+                                                                                              : 0;
         return n;
     };
     struct Step {
@@ -247,7 +248,7 @@ TEST_F(MainScreenTest, TwelveSecondsOfCoinRainBringPigsAtNineAndFourSecondsLeft)
         int left;
         size_t pigs;  // on screen
     };
-    const Step steps[] = {{2.05, 10, 0}, {3.05, 9, 1}, {5.9, 7, 1}, {6.2, 6, 0},
+    const Step steps[] = {{2.05, 10, 0}, {3.05, 9, 1}, {5.9, 7, 1},  {6.2, 6, 0},
                           {7.05, 5, 0},  {8.05, 4, 1}, {10.5, 2, 1}, {11.5, 1, 0}};
     double at = 0;
     for (const Step& s : steps) {
@@ -268,6 +269,8 @@ TEST_F(MainScreenTest, TwelveSecondsOfCoinRainBringPigsAtNineAndFourSecondsLeft)
     Advance(3);
     EXPECT_EQ(Panel()->GiftRainDuration(), 0);
     EXPECT_EQ(live(), 0u);
+    // The second pig was the first one again, taken back from the pool.
+    EXPECT_EQ(Panel()->Pigs().size(), 1u);
 }
 
 TEST_F(MainScreenTest, TheSceneLevelPicksTheBackgroundAndTheDecorations) {
