@@ -111,7 +111,8 @@ class MainPanel : public AppModule {
     // that level. Levels above the last background are drawn as the last (logged); a negative
     // level changes nothing.
     void OnUpgradeScene(int32_t level);
-    // The gift-rain countdown: started when the highest level reaches GIFT_RAIN_MIN_LEVEL.
+    // The gift-rain countdown: started when the highest level reaches GIFT_RAIN_MIN_LEVEL, and
+    // not while a rain is under way (its end starts it).
     void StartGiftRainCountDown();
     // The free-box countdown: started when the highest level reaches ONLINE_BUILD_BOX.
     void StartOnlineBuildBoxCountDown();
@@ -336,6 +337,8 @@ class MainPanel : public AppModule {
     size_t giftRainDropIndex = 0;
     bool boxListening_ = false;
     bool giftRainRunning_ = false;
+    // From a rain's start to its end (the last box dropped, or its time run out): no plane.
+    bool rainUnderWay_ = false;
     // The opening animation plays; its end starts the drop once.
     bool giftRainOpening_ = false;
     engine::NodeRef plane_;

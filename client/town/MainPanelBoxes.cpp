@@ -159,6 +159,8 @@ void MainPanel::OnOpenBuildBox(const net::OpenBuildBoxData& data) {
 void MainPanel::OnStartGiftRain(const net::StartGiftRainData& d) {
     startGiftRainData = d;
     giftRainDropIndex = 0;
+    rainUnderWay_ = true;
+    SetInterval::Clear(Callback::Bind<&MainPanel::GiftRainCountDownStep>(this));
     SetTimeout::Clear(Callback::Bind<&MainPanel::DropNextGiftRainBox>(this));
     engine::Node* effect = giftRainEffect.Get();
     auto* animator = effect != nullptr ? effect->GetComponent<engine::Animator>() : nullptr;
@@ -211,6 +213,7 @@ void MainPanel::FinishGiftRainDrop() {
     } else {
         PrefsManager& prefs = PrefsManager::Instance();
         prefs.SetSpecialGiftRainCount(prefs.SpecialGiftRainCount() + 1);
+        rainUnderWay_ = false;
         StartGiftRainCountDown();
     }
     if (engine::Node* mask = maskImg.Get()) mask->SetActive(false);
@@ -240,6 +243,7 @@ void MainPanel::GiftRainStep() {
 
 void MainPanel::StopGiftRain() {
     giftRainRunning_ = false;
+    rainUnderWay_ = false;
     SetInterval::Clear(Callback::Bind<&MainPanel::GiftRainStep>(this));
     if (buildBtn != nullptr) buildBtn->GetNode()->SetActive(true);
     if (engine::Node* bar = giftRainProBar.Get()) bar->SetActive(false);

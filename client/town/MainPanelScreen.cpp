@@ -286,6 +286,7 @@ void MainPanel::OnUpgradeSceneEvent(const BaseEvent& e) {
 void MainPanel::StartGiftRainCountDown() {
     const net::GameConstParamsConfig& params = ScreenParams();
     if (GameController::Instance().GetMaxBuildLevel() < params.GIFT_RAIN_MIN_LEVEL.value) return;
+    if (rainUnderWay_) return;
     if (params.GIFT_RAIN_CD.value <= 0) {
         // Without a wait a plane would follow the last one on every second.
         engine::Log::Warn("MainPanel: GIFT_RAIN_CD is {}; no gift rains",
@@ -358,6 +359,8 @@ void MainPanel::OnCheckOnlineBuildBoxLevel(const BaseEvent&) {
 void MainPanel::OnStartCoinRain() {
     PrefsManager& prefs = PrefsManager::Instance();
     prefs.SetCoinRainCount(prefs.CoinRainCount() + 1);
+    rainUnderWay_ = true;
+    SetInterval::Clear(Callback::Bind<&MainPanel::GiftRainCountDownStep>(this));
     lastPlayTime = PlayTime();
     SetShown(coinRainProBar, true);
     if (engine::Node* bar = coinRainBar.Get()) bar->SetSize(kRainBarSize);
@@ -385,6 +388,7 @@ void MainPanel::CoinRainStep() {
         if (Main* main = Main::Instance()) main->DisplayCoinRainEffect(false);
         SetShown(coinRainProBar, false);
         SetInterval::Clear(Callback::Bind<&MainPanel::CoinRainStep>(this));
+        rainUnderWay_ = false;
         StartGiftRainCountDown();
         // The notice says whether production is boosted: the rain is over, so it is not.
         ProductionBoost::SetCoinRain(false);

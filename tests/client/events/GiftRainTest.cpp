@@ -332,6 +332,38 @@ TEST_F(GiftRainTest, ATimedRainCountsDownWholeSecondsIncludingTimeAway) {
                     380.0f * static_cast<float>(Panel()->GiftRainDuration()) / 30);
 }
 
+TEST_F(GiftRainTest, NoPlaneComesWhileARainIsUnderWay) {
+    struct Case {
+        const char* name;
+        bool coin;
+    };
+    for (const Case c : {Case{"a timed gift rain", false}, Case{"a coin rain", true}}) {
+        SCOPED_TRACE(c.name);
+        Load({{.build = 1001}, {.build = 1001}}, 1003);
+        Params().GIFT_RAIN_CD.value = 2;
+        Panel()->SetGiftRainDuration(6);
+        if (c.coin) {
+            stub_->Queue(kCoinStart, StubAnswer::Json(Answer({})));
+            Town().ReqStartCoinRain(1);
+        } else {
+            stub_->Queue(kStart, StubAnswer::Json(Answer({{"list", nlohmann::json::array()}})));
+            Town().ReqStartGiftRain(kNormalRain, 1);
+        }
+        ASSERT_TRUE(RunUntilIdle());
+        // A new level asks for the countdown in the middle of the rain: it waits for the end.
+        Raise(EventType::START_GIFT_RAIN_COUNT_DOWN);
+        Advance(4);
+        EXPECT_EQ(Plane(), nullptr);
+        Advance(4);  // the rain is over (its drop and six seconds): the countdown runs
+        EXPECT_EQ(Plane(), nullptr);
+        EXPECT_GE(Panel()->GiftRainCD(), 1);
+        Advance(2.1);
+        EXPECT_NE(Plane(), nullptr);
+        if (Plane() != nullptr) Plane()->GetNode()->Destroy();
+        Frame();
+    }
+}
+
 TEST_F(GiftRainTest, EveryThirdRainIsSpecialAlternatingCoinRainAndRareRain) {
     EnterTown({{.build = 1001}, {.build = 0}}, 300);
     stub_->On(kStart, StubAnswer::Json(Answer({{"list", nlohmann::json::array()}})));
