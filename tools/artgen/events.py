@@ -9,11 +9,23 @@ from svg import Svg, Path
 
 
 def plane():
-    """A propeller plane flying left, towing a gift on a line. 260 × 140."""
-    s = Svg(260, 140)
-    # Towed gift swinging behind (to the right).
-    s.path(str(Path().M(150, 62).Q(190, 84, 206, 88)), stroke=P.INK_SOFT, sw=2.5)
-    D.gift_box(s, 222, 100, 46, 50)
+    """A propeller plane flying left, towing a banner with a gift on it. 340 × 140."""
+    s = Svg(340, 140)
+    # Tow lines to the banner behind (to the right).
+    s.path(str(Path().M(166, 60).L(214, 48)), stroke=P.INK_SOFT, sw=2.5)
+    s.path(str(Path().M(166, 60).L(214, 108)), stroke=P.INK_SOFT, sw=2.5)
+    # The banner: a cloth rippling in the wind, a ribbon border and a gift in the middle.
+    cloth = Path().M(214, 44).Q(244, 34, 274, 44).Q(304, 54, 334, 44).L(334, 104)
+    cloth.Q(304, 114, 274, 104).Q(244, 94, 214, 104).Z()
+    s.path(str(cloth), fill=s.linear([(0, P.CREAM_LIGHT), (1, P.CREAM_DARK)]), stroke=P.INK,
+           sw=3)
+    s.path(str(Path().M(220, 52).Q(247, 43, 274, 52).Q(301, 61, 328, 52)), stroke=P.TERRA,
+           sw=4, cap="round")
+    s.path(str(Path().M(220, 96).Q(247, 87, 274, 96).Q(301, 105, 328, 96)), stroke=P.TERRA,
+           sw=4, cap="round")
+    D.gift_box(s, 274, 76, 34, 30)
+    D.star(s, 238, 74, 7)
+    D.star(s, 310, 76, 7)
     # Tail fin and stabiliser.
     s.polygon([(140, 58), (158, 18), (176, 18), (168, 60)], fill=s.linear([(0, P.RED_LIGHT),
                                                                            (1, P.RED)]),

@@ -78,7 +78,7 @@ TEST_F(RainScreenshotTest, ThePlaneAndTheOfferOfEachKind) {
     EnterTown(Town8());
     Advance(1.6);  // the plane comes and flies a little way in
     ASSERT_NE(Panel()->Plane(), nullptr);
-    Advance(1.5);
+    Advance(3.0);
     Shoot("rain_plane");
     for (int rain : {30002, 30005, 30001}) {
         Modules().Show(ModuleType::GiftRainPanel,
