@@ -16,7 +16,8 @@ namespace client {
 
 void RandomEvent1::Init() {
     engine::Node* node = GetNode();
-    plane = node->Find("plane") != nullptr ? node->Find("plane")->Ref() : engine::NodeRef{};
+    engine::Node* picture = node->Find("plane");
+    plane = picture != nullptr ? picture->Ref() : engine::NodeRef{};
     if (const config::GiftRainConfig* offered = GameController::Instance().GetGiftRainConfig()) {
         config = *offered;
     } else {

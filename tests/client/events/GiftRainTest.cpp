@@ -133,6 +133,18 @@ TEST_F(GiftRainTest, ThePlaneCrossesTurnsAndComesBackThenTheNextCountdownStarts)
     EXPECT_EQ(Plane()->Config().gift_rain_id, kNormalRain);
 }
 
+TEST_F(GiftRainTest, ATownWhoseRainTheTablesLackGetsNoPlane) {
+    EnterTown({{.build = 1001}, {.build = 0}});
+    Town().giftRainID = 39999;
+    engine::test::LogCapture log;
+    Advance(2.05);
+    EXPECT_EQ(Plane(), nullptr);
+    EXPECT_EQ(log.Count({"no gift rain to offer"}), 1u);
+    Advance(5);  // the countdown stopped: no plane, no further line
+    EXPECT_EQ(Plane(), nullptr);
+    EXPECT_EQ(log.Count({"no gift rain to offer"}), 1u);
+}
+
 TEST_F(GiftRainTest, ATapOpensThePanelWhichHoldsThePlaneUntilItCloses) {
     EnterTown({{.build = 1001}, {.build = 0}});
     Advance(2.05);
