@@ -7,9 +7,11 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "TownSession.h"
 #include "client/app/util/FormatUtils.h"
@@ -38,11 +40,22 @@ const json* FindNamed(const json& node, const std::string& name) {
     return nullptr;
 }
 
+// One second of the game's clocks, then real time for the answers of the requests it sent to
+// come back: the embedded server runs on the real clock, and a request left unanswered for five
+// seconds of the game's clock would time out.
+void PlayOneSecond(DriverProcess& game) {
+    game.Send("advance 1");
+    for (int i = 0; i < 3; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        game.Send("frames 1");
+    }
+}
+
 // Moves the clocks a second at a time until the plane flies.
 bool AdvanceUntilThePlane(DriverProcess& game, int seconds) {
     for (int i = 0; i < seconds; ++i) {
         if (e2e::Shown(game, kPlane)) return true;
-        game.Send("advance 1");
+        PlayOneSecond(game);
     }
     return e2e::Shown(game, kPlane);
 }
@@ -102,7 +115,8 @@ TEST_F(RainEndToEnd, AVideoStartsAGiftRainWhoseBoxesLandOnFreeCellsAndOpenIntoTh
     ASSERT_EQ(game.Send("tap " + kRainPanel + "/baseUI/freeBtn")["ok"], true);
     ASSERT_EQ(game.Send("waitgone " + kRainPanel + " 10")["ok"], true);
     // The opening animation, then the first burst falls onto free cells.
-    game.Send("advance 2");
+    PlayOneSecond(game);
+    PlayOneSecond(game);
     EXPECT_EQ(videosLeft(), videos - 1);
     const auto boxes = [](const std::map<int, int>& standing) {
         size_t n = 0;
@@ -118,7 +132,7 @@ TEST_F(RainEndToEnd, AVideoStartsAGiftRainWhoseBoxesLandOnFreeCellsAndOpenIntoTh
     std::filesystem::create_directories(shots);
     EXPECT_EQ(game.Send("screenshot " + shots + "/rain_e2e_boxes.png")["ok"], true);
     // The rain runs out; every box the board shows is where the server has one.
-    for (int i = 0; i < 25; ++i) game.Send("advance 1");
+    for (int i = 0; i < 25; ++i) PlayOneSecond(game);
     EXPECT_TRUE(
         e2e::Until(game, [&] { return !e2e::Shown(game, e2e::kPanel + "/giftRainProBar"); }));
     ASSERT_TRUE(e2e::Until(
