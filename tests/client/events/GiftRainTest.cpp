@@ -411,7 +411,8 @@ TEST_F(GiftRainTest, AStartThatFailsFreesTheBoardAndKeepsThePanelOpen) {
                        *ConfigManager::Instance().GetGiftRainConfig(kNormalRain));
         Frame();
         stub_->Queue(kStart, answer);
-        Click(PanelNode("baseUI/chargeBtn"));
+        // The mask goes up with the request, before any frame can bring the answer.
+        PanelNode("baseUI/chargeBtn").GetComponent<engine::Button>()->Click();
         EXPECT_TRUE(MaskUp());
         ASSERT_TRUE(RunUntilIdle());
         Modules().Hide(ModuleType::AlertPanel);
