@@ -127,6 +127,9 @@ TEST_F(UpgradeLandTest, TwoLossesAreContinuedByVideoThenEnergyAndTheThirdOffersA
     Advance(3);  // the stand-in network loads its video
     Press(kLose, "baseUI/watchBtn");
     Advance(kVideoSeconds + 0.5);
+    // The watched video is reported to the server; that report is answered before the clocks
+    // move on, or its own time-out would raise the network alert over the challenge.
+    ASSERT_TRUE(RunUntilIdle());
     EXPECT_EQ(Prefs().UpgradeLandRebornAdCount(), 1);
     EXPECT_FALSE(Shown(kLose));
     EXPECT_TRUE(Lab().IsReborn());
