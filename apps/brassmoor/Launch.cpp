@@ -10,6 +10,7 @@
 #include "client/platform/FBLoingManager.h"
 #include "client/platform/PlatformServices.h"
 #include "client/profile/HudComponentLoaders.h"
+#include "client/slot/SlotComponentLoaders.h"
 #include "client/town/ConnectTown.h"
 #include "engine/app/App.h"
 #include "engine/app/Platform.h"
@@ -130,6 +131,7 @@ void Session::StartGame(const LaunchOptions& options) {
         // The game's own widgets, which the game's start would register.
         client::RegisterHudComponentLoaders(engine::ComponentFactory::Instance());
         client::RegisterLandmarkComponentLoaders(engine::ComponentFactory::Instance());
+        client::RegisterSlotComponentLoaders(engine::ComponentFactory::Instance());
         engine::Node* canvas = app_->Root().CreateChild("UICanvas");
         canvas->SetStretch(true, true);
         canvas->SetSize({0, 0});

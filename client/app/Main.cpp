@@ -18,6 +18,7 @@
 #include "client/landmark/LandmarkComponentLoaders.h"
 #include "client/prefs/PrefsManager.h"
 #include "client/profile/HudComponentLoaders.h"
+#include "client/slot/SlotComponentLoaders.h"
 #include "engine/anim/ParticleBurst.h"
 #include "engine/app/App.h"
 #include "engine/app/Platform.h"
@@ -167,6 +168,7 @@ void Main::Start() {
     ConfigManager::Instance().Setup();
     RegisterHudComponentLoaders(engine::ComponentFactory::Instance());
     RegisterLandmarkComponentLoaders(engine::ComponentFactory::Instance());
+    RegisterSlotComponentLoaders(engine::ComponentFactory::Instance());
     ModuleManager::Instance().Setup();
     if (services_.setupAds) services_.setupAds();
     if (services_.startNativeSdks) services_.startNativeSdks();

@@ -130,10 +130,19 @@ class HttpManager : public EventDispatcher {
     bool OnReceiveCoinRainPig(std::string_view text);
     bool OnOpenLand(std::string_view text);
 
-    // --- the energy countdown's command (SlotRequests.cpp) ----------------------------------
+    // --- the slot machine's commands (SlotRequests.cpp) -------------------------------------
     // SLOT_CONFIG, with the busy indicator when asked.
     void ReqSlotConfig(bool isShowLoading);
     bool OnSlotConfig(std::string_view text);
+    // One spin (no busy indicator).
+    void ReqSlotSubmit();
+    // The claim of a spin's win by its token, doubled when `isDouble` is 1.
+    void ReqReceiveSlotReward(const std::string& randStr, int32_t isDouble);
+    // The energy cool-down shortened after a video.
+    void ReqSlotReduceCD();
+    bool OnSlotSubmit(std::string_view text);
+    bool OnReceiveSlotReward(std::string_view text);
+    bool OnSlotReduceCD(std::string_view text);
 
     // --- profile commands (ProfileRequests.cpp) ---------------------------------------------
     // SELECT_GENDER: gender 1 when `isMale`, else 2. Success stores it and raises
@@ -260,6 +269,9 @@ class HttpManager : public EventDispatcher {
     net::UpgradeLandRebornForm upgradeLandRebornForm_;
     net::OpenLandmarkPanelForm openLandmarkPanelForm_;
     net::TaskRewardForm taskRewardForm_;
+    // The slot machine's forms.
+    net::SlotForm slotForm_;
+    net::ReceiveSlotRewardForm receiveSlotRewardForm_;
 
     std::string_view sentForm_;  // set while a handler runs
 };

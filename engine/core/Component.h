@@ -20,6 +20,7 @@ enum class ComponentKind : uint8_t {
     ParticleBurst,
     CanvasGroup,
     ScrollList,
+    RectMask,
 };
 
 // The kind tag of exactly T, for the engine's own component classes (each header specialises it

@@ -119,14 +119,14 @@ class Painter {
     // drawn through one switch on its kind.
     void DrawNode(const Node& n, const Affine& screen, float alpha) {
         if (!n.ActiveSelf() || n.IsDestroyed()) return;
-        const ScrollList* list = nullptr;
+        bool clipsChildren = false;
         for (size_t i = 0; i < n.ComponentCount(); ++i) {
             const Component* c = n.ComponentAt(i);
             if (!c->Enabled()) continue;
             if (c->Kind() == ComponentKind::CanvasGroup)
                 alpha *= std::clamp(static_cast<const CanvasGroup*>(c)->alpha, 0.0f, 1.0f);
-            else if (c->Kind() == ComponentKind::ScrollList)
-                list = static_cast<const ScrollList*>(c);
+            else if (c->Kind() == ComponentKind::ScrollList || c->Kind() == ComponentKind::RectMask)
+                clipsChildren = true;
         }
         if (alpha <= 0.002f) return;
         const Affine m = screen * n.WorldMatrix();
@@ -147,11 +147,12 @@ class Painter {
                 case ComponentKind::Behaviour:
                 case ComponentKind::CanvasGroup:
                 case ComponentKind::ScrollList:
+                case ComponentKind::RectMask:
                     break;  // nothing of their own to draw
             }
         }
-        // A scroll list shows its items only inside its own rectangle.
-        const bool clipped = list != nullptr && PushClip(n.LocalRect(), m);
+        // A scroll list shows its items, and a mask its subtree, only inside its own rectangle.
+        const bool clipped = clipsChildren && PushClip(n.LocalRect(), m);
         for (size_t i = 0; i < n.ChildCount(); ++i) DrawNode(*n.Child(i), screen, alpha);
         if (clipped) PopClip();
     }

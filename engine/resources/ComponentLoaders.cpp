@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -101,6 +102,10 @@ void LoadCanvasGroup(Node& node, ComponentFields& f) {
     node.AttachComponent(std::move(group));
 }
 
+void LoadRectMask(Node& node, ComponentFields&) {
+    node.AttachComponent(std::make_unique<RectMask>());
+}
+
 void LoadTriggerBody(Node& node, ComponentFields& f) {
     auto body = std::make_unique<TriggerBody>();
     f.Get("tag", body->tag);
@@ -150,6 +155,7 @@ void RegisterEngineComponentLoaders(ComponentFactory& factory) {
     factory.Register("Toggle", LoadToggle);
     factory.Register("ScrollList", LoadScrollList);
     factory.Register("CanvasGroup", LoadCanvasGroup);
+    factory.Register("RectMask", LoadRectMask);
     factory.Register("TriggerBody", LoadTriggerBody);
     factory.Register("Animator", LoadAnimator);
     factory.Register("ParticleBurst", LoadParticleBurst);

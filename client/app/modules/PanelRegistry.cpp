@@ -18,6 +18,9 @@
 #include "client/rewards/SuperDoublePanel.h"
 #include "client/rewards/TaskPanel.h"
 #include "client/rewards/WatchAdRewardPanel.h"
+#include "client/slot/SlotPanel.h"
+#include "client/slot/SlotRewardPanel.h"
+#include "client/slot/SlotWatchAdTipPanel.h"
 #include "client/town/MainPanel.h"
 #include "client/town/SwitchScenePanel.h"
 
@@ -47,6 +50,10 @@ void RegisterPanels(ModuleManager& manager) {
     manager.RegisterPanel<TaskPanel>(ModuleType::TaskPanel);
     // Boxes and rains.
     manager.RegisterPanel<GiftRainPanel>(ModuleType::GiftRainPanel);
+    // The slot machine.
+    manager.RegisterPanel<SlotPanel>(ModuleType::SlotPanel);
+    manager.RegisterPanel<SlotRewardPanel>(ModuleType::SlotRewardPanel);
+    manager.RegisterPanel<SlotWatchAdTipPanel>(ModuleType::SlotWatchAdTipPanel);
 }
 
 }  // namespace client
