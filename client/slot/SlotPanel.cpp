@@ -275,6 +275,14 @@ void SlotPanel::OnServerReturn(const BaseEvent& e) {
 void SlotPanel::PlayShield() {
     SetShown(getShieldGroup, true);
     SetShown(light, true);
+    if (engine::Node* glow = light.Get())
+        if (engine::App* app = engine::App::Current()) {
+            app->Tweens().KillTweensOf(*glow);
+            app->Tweens()
+                .Rotate(*glow, glow->Rotation() - 360, kLightTurnSeconds)
+                .SetLoops(-1)
+                .SetIgnoreTimeScale();
+        }
     if (engine::Node* item = shieldItem.Get()) {
         item->SetScale({1, 1});
         item->SetPosition({0, 0});
@@ -282,16 +290,28 @@ void SlotPanel::PlayShield() {
     SetTimeout::Start(Callback::Bind<&SlotPanel::FlyShield>(this), kShieldHold, true);
 }
 
+engine::Vec2 SlotPanel::ShieldTarget(int32_t count) const {
+    // The HUD's picture of the newest shield, in the shield group's space; where the HUD keeps
+    // no such picture, the usual place of the shields along the top.
+    const engine::Node* group = getShieldGroup.Get();
+    const engine::Node* shields =
+        BaseUI() != nullptr ? BaseUI()->Find("HUD/shieldComponent") : nullptr;
+    if (group != nullptr && shields != nullptr && count >= 1 &&
+        static_cast<size_t>(count) <= shields->ChildCount())
+        return shields->Child(static_cast<size_t>(count - 1))->WorldPosition() -
+               group->WorldPosition();
+    return {static_cast<float>(count * 55 + 30), NodeUtil::ScreenHeight() / 2 - 55};
+}
+
 void SlotPanel::FlyShield() {
     engine::Node* item = shieldItem.Get();
     engine::App* app = engine::App::Current();
     const net::Profile* p = Player();
     const int32_t n = p != nullptr ? p->shield : 0;
-    const float h = NodeUtil::ScreenHeight();
     if (item != nullptr && app != nullptr) {
         app->Tweens().Scale(*item, 0.3f, kShieldShrink).SetIgnoreTimeScale();
         app->Tweens()
-            .Move(*item, {static_cast<float>(n * 55 + 30), h / 2 - 55}, kShieldFly)
+            .Move(*item, ShieldTarget(n), kShieldFly)
             .SetEase(engine::Ease::OutQuad)
             .SetIgnoreTimeScale();
     }
@@ -299,6 +319,8 @@ void SlotPanel::FlyShield() {
 }
 
 void SlotPanel::EndShield() {
+    if (engine::Node* glow = light.Get())
+        if (engine::App* app = engine::App::Current()) app->Tweens().KillTweensOf(*glow);
     SetShown(getShieldGroup, false);
     HttpManager& http = HttpManager::Instance();
     http.AnnounceResource("SHIELD", 1);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "client/app/modules/AppModule.h"
+#include "engine/core/Math.h"
 #include "engine/core/Node.h"
 #include "protocol/records/SlotRecords.h"
 
@@ -27,6 +28,7 @@ class SlotPanel : public AppModule {
     static constexpr float kShieldShrink = 1.5f;  // s of its shrink
     static constexpr float kShieldFly = 0.3f;     // s of its flight to the HUD
     static constexpr float kToastSeconds = 1.5f;
+    static constexpr float kLightTurnSeconds = 6;  // one turn of the glow behind the shield
     // Option buttons are named with this prefix and their 1-based number ("autoBtn1").
     static constexpr std::string_view kOptionPrefix = "autoBtn";
 
@@ -58,6 +60,8 @@ class SlotPanel : public AppModule {
     void StartAutoSpin();
     void PlayShield();
     void FlyShield();
+    // Where the won shield flies: the HUD's picture of shield number `count`.
+    engine::Vec2 ShieldTarget(int32_t count) const;
     void EndShield();
     void Settle();
     void StopListening();

@@ -8,16 +8,19 @@
 #include "client/app/core/Timers.h"
 #include "client/app/events/BaseEvent.h"
 #include "client/app/modules/ModuleManager.h"
+#include "client/app/util/CommonUtil.h"
 #include "client/app/util/Constant.h"
 #include "client/app/util/FormatUtils.h"
 #include "client/net/HttpManager.h"
 #include "client/platform/AdMananger.h"
 #include "client/platform/HostCallUtil.h"
+#include "client/prefs/PrefsManager.h"
 #include "client/rewards/PanelButtons.h"
 #include "client/slot/SlotController.h"
 #include "engine/app/App.h"
 #include "engine/tween/TweenService.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 namespace client {
@@ -48,6 +51,8 @@ void SlotRewardPanel::OnAwake() {
     getBtn = find("getBtn");
     getText = find("getBtn/getText");
     cdText = find("cdText");
+    icon = find("icon");
+    light = find("light");
 }
 
 void SlotRewardPanel::OnShow() {
@@ -78,6 +83,19 @@ void SlotRewardPanel::OnShow() {
         }
     }
     const bool energy = slotRewardInfo.reward_type == static_cast<int32_t>(SlotRewardType::POWER);
+    if (engine::Node* n = icon.Get())
+        if (auto* image = n->GetComponent<engine::Image>())
+            if (auto path = CommonUtil::LoadImage(fmt::format(
+                    "slotItem{}_{}", energy ? 5 : 3, PrefsManager::Instance().SlotBeforeSkinID())))
+                image->picture = *path;
+    if (engine::Node* glow = light.Get())
+        if (engine::App* app = engine::App::Current()) {
+            app->Tweens().KillTweensOf(*glow);
+            app->Tweens()
+                .Rotate(*glow, glow->Rotation() - 360, 8)
+                .SetLoops(-1)
+                .SetIgnoreTimeScale();
+        }
     SetText(content,
             fmt::format(fmt::runtime(energy ? kEnergyContent : Constant::SLOT_REWARD_CONTENT),
                         FormatUtils::FormatNumber(slotRewardInfo.reward)));
@@ -147,6 +165,8 @@ void SlotRewardPanel::OnDestroy() {
 }
 
 void SlotRewardPanel::StopListening() {
+    if (engine::Node* glow = light.Get())
+        if (engine::App* app = engine::App::Current()) app->Tweens().KillTweensOf(*glow);
     SetInterval::Clear(Callback::Bind<&SlotRewardPanel::AutoClaimTick>(this));
     SetTimeout::Clear(Callback::Bind<&SlotRewardPanel::UnlockTake>(this));
     if (!listening_) return;

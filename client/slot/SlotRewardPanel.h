@@ -47,6 +47,8 @@ class SlotRewardPanel : public AppModule {
     engine::NodeRef getBtn;
     engine::NodeRef getText;
     engine::NodeRef cdText;
+    engine::NodeRef icon;
+    engine::NodeRef light;
 
     net::SlotRewardInfo slotRewardInfo;
     int32_t multiple = 0;

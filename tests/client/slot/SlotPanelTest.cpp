@@ -248,8 +248,11 @@ TEST_F(SlotPanelTest, AShieldWinFliesTheShieldAndEndsTheSpin) {
     EXPECT_TRUE(group->ActiveSelf());
     EXPECT_EQ(Player().shield, 2);
     PlayFor(SlotPanel::kShieldHold + SlotPanel::kShieldFly - 0.05);
-    const engine::Vec2 at = Widget(kSlot, "getShieldGroup/shieldItem")->Position();
-    EXPECT_NEAR(at.x, 140, 1);
+    // It lands on the HUD's second shield.
+    const engine::Vec2 at = Widget(kSlot, "getShieldGroup/shieldItem")->WorldPosition();
+    const engine::Vec2 hud = Widget(kSlot, "baseUI/HUD/shieldComponent/shield1")->WorldPosition();
+    EXPECT_NEAR(at.x, hud.x, 1);
+    EXPECT_NEAR(at.y, hud.y, 1);
     PlayFor(0.2);
     EXPECT_FALSE(group->ActiveSelf());
 }
