@@ -8,6 +8,7 @@
 #include "client/net/login/LoginPanel.h"
 #include "client/platform/AdMananger.h"
 #include "client/platform/HostCallUtil.h"
+#include "client/slot/SlotController.h"
 #include "engine/app/ProcessState.h"
 
 namespace client {
@@ -48,6 +49,8 @@ void ResetProcessState() {
     host.SetHost(nullptr);
     host.RemoveAllEventListender();
     host.SetBuildSettings({});
+
+    SlotController::Instance().Reset();
 
     ResetFlags(GamesManager::Instance());
     ResetFlags(GlobalDispatcher::Instance());
