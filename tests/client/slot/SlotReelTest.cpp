@@ -73,8 +73,6 @@ TEST_F(SlotReelTest, EveryTripleLandsExactlyOnItsSymbolsAtAnyFrameRate) {
             // What the window shows: strip heights within a symbol of the payline's ±250.
             const float payline = first.SlotHeight(SlotRotateComponent::kPayline);
             auto visible = [&](float y) { return std::abs(y - payline) < 250 + space / 2; };
-            const float maxStep = first.maxSpeed * 1.3f * dt + 0.5f;
-
             // Each symbol's height by its number, per reel, at the last frame.
             std::array<std::array<float, 12>, 3> last{};
             for (size_t i = 0; i < 3; ++i)
@@ -82,10 +80,16 @@ TEST_F(SlotReelTest, EveryTripleLandsExactlyOnItsSymbolsAtAnyFrameRate) {
                     last[i][static_cast<size_t>(n)] = Height(*reels_[i], n);
             int frames = 0;
             const int limit = static_cast<int>(std::ceil(reels_[2]->SpinSeconds() * fps)) + 2;
+            std::array<float, 3> lastSpeed{};
             while (overs_ < 3 && frames < limit) {
                 app_->Step(dt);
                 ++frames;
                 for (size_t i = 0; i < 3; ++i) {
+                    // No symbol moves further in a frame than the reel's speed allows.
+                    const float speed =
+                        std::max(std::abs(lastSpeed[i]), std::abs(reels_[i]->speed));
+                    const float maxStep = speed * dt * 1.05f + 1.0f;
+                    lastSpeed[i] = reels_[i]->speed;
                     for (int32_t n = 1; n <= 11; ++n) {
                         const float y = Height(*reels_[i], n);
                         float& before = last[i][static_cast<size_t>(n)];

@@ -257,6 +257,25 @@ TEST_F(SlotSettlementTest, ASpinAnswerThatCannotBeShownWinsNothingAndFreesTheMac
     EXPECT_EQ(Player().energy.energy, 12);
 }
 
+TEST_F(SlotSettlementTest, AnAnswerOfTheWrongShapeFreesTheSpinButtonWithoutAClaim) {
+    EnterSlot(20);
+    for (const char* body :
+         {R"({"code":0,"data":{"multiples":"3,3,3"}})", R"({"code":0,"data":[1,2,3]})",
+          R"({"code":0,"data":{"multiples":[1,)"}) {
+        SCOPED_TRACE(body);
+        stub_->Queue(kSubmit, testsupport::StubAnswer::Json(body));
+        TapSpin();
+        LetReelsStop();
+        ASSERT_TRUE(RunUntilIdle());
+        Modules().Hide(ModuleType::AlertPanel);
+        EXPECT_FALSE(Panel().IsStart());
+        EXPECT_EQ(Sent(kClaim), 0u);
+        EXPECT_FALSE(Shown(kReward));
+    }
+    PlaySpin(Spin({6, 6, 7}, 0, 0, 0, 19));
+    EXPECT_EQ(Payline(), (std::vector<int32_t>{6, 6, 7}));
+}
+
 TEST_F(SlotSettlementTest, AFailedSpinFreesTheSpinButton) {
     EnterSlot(20);
     stub_->Queue(kSubmit, testsupport::StubAnswer::Json(R"({"code":5,"error":"no"})"));
