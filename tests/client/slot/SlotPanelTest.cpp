@@ -13,6 +13,7 @@
 #include "client/app/dialogs/PopMessageUtil.h"
 #include "client/app/util/CommonUtil.h"
 #include "client/app/util/Constant.h"
+#include "engine/ui/Image.h"
 
 namespace client::test {
 namespace {
@@ -255,6 +256,29 @@ TEST_F(SlotPanelTest, AShieldWinFliesTheShieldAndEndsTheSpin) {
     EXPECT_NEAR(at.y, hud.y, 1);
     PlayFor(0.2);
     EXPECT_FALSE(group->ActiveSelf());
+}
+
+TEST_F(SlotPanelTest, TheSymbolsTakeTheNextSkinWhenASpinEndsAtItsLevelAndKeepIt) {
+    EnterSlot(20);
+    auto picture = [&](int symbol) {
+        engine::Node* n =
+            Widget(kSlot, "baseUI/Image/rotateGroup1/strip/" + std::to_string(symbol));
+        return n->GetComponent<engine::Image>()->picture;
+    };
+    PlaySpin(Spin({6, 7, 8}, 0, 0, 0, 19));
+    EXPECT_EQ(Prefs().SlotBeforeSkinID(), 0) << "level 6 is below the second threshold, 10";
+    EXPECT_EQ(picture(3), "Texture/slotItem3_0");
+    Town().mapInfos[1].max_build_id = 1010;
+    EXPECT_EQ(picture(3), "Texture/slotItem3_0") << "not before the spin ends";
+    PlaySpin(Spin({6, 7, 8}, 0, 0, 0, 18));
+    EXPECT_EQ(Prefs().SlotBeforeSkinID(), 1);
+    for (int symbol = 1; symbol <= 6; ++symbol)
+        EXPECT_EQ(picture(symbol), "Texture/slotItem" + std::to_string(symbol) + "_1");
+    EXPECT_EQ(picture(7), "Texture/slotItem7") << "the others keep their one picture";
+    Town().mapInfos[1].max_build_id = 1003;
+    PlaySpin(Spin({6, 7, 8}, 0, 0, 0, 17));
+    EXPECT_EQ(Prefs().SlotBeforeSkinID(), 1) << "the skin never goes down";
+    EXPECT_EQ(picture(3), "Texture/slotItem3_1");
 }
 
 TEST_F(SlotPanelTest, AutoSpinIsOfferedFromItsLevel) {
