@@ -23,7 +23,6 @@ class SlotScreenshotTest : public SlotFixture {
         SlotFixture::SetUp();
         app_->SetRenderingEnabled(false);
         ASSERT_NO_FATAL_FAILURE(EnterSlot(18, 250));
-        Player().coins = 1234567;
         Advance(1.0);
     }
     std::string Save(const std::string& name) {

@@ -7,6 +7,7 @@
 
 #include "SlotFixture.h"
 #include "client/app/util/FormatUtils.h"
+#include "engine/ui/Image.h"
 #include "tests/engine/support/LogCapture.h"
 
 namespace client::test {
@@ -131,6 +132,16 @@ TEST_F(SlotSettlementTest, TheRewardDialogShowsTheWinAndItsMultiple) {
     EXPECT_TRUE(Widget(kReward, "baseUI/doubleBtn")->ActiveSelf());
     EXPECT_EQ(TextAt(kReward, "baseUI/cdText"), "") << "no countdown outside auto spin";
     EXPECT_EQ(Reports("tm_pv"), 2u) << "the slot page and the reward page";
+    EXPECT_EQ(Widget(kReward, "baseUI/icon")->GetComponent<engine::Image>()->picture,
+              "Texture/slotItem3_0");
+
+    // An energy win says energy.
+    Modules().Hide(kReward);
+    PlaySpin(Spin({5, 5, 5}, 2, 10, 2, 18, "tok-2"));
+    ASSERT_TRUE(Shown(kReward));
+    EXPECT_EQ(TextAt(kReward, "baseUI/content"), "Congratulations!\nYou've won 10 energy. ");
+    EXPECT_EQ(Widget(kReward, "baseUI/icon")->GetComponent<engine::Image>()->picture,
+              "Texture/slotItem5_0");
 }
 
 TEST_F(SlotSettlementTest, TheTakeButtonWorksFromTwoSecondsOnAndClaimsOnce) {
