@@ -12,6 +12,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/support/LogCapture.h"
@@ -306,6 +307,29 @@ TEST_F(RenderTest, ParticlesAndClippedScrollLists) {
     EXPECT_TRUE(Near(png->At(200, -40), kGreen));
     EXPECT_TRUE(Near(png->At(200, -80), kBackground));  // below the list: clipped
     EXPECT_TRUE(Near(png->At(200, -200), kBackground));
+}
+
+TEST_F(RenderTest, AMaskShowsItsSubtreeOnlyInsideItsRectangleAndMasksNest) {
+    // A window 100 units high onto a strip three times as high, moved half-way down.
+    Node* window = root_.CreateChild("window");
+    window->SetPosition({-200, 0});
+    window->SetSize({100, 100});
+    window->AddComponent<RectMask>();
+    AddRect(*window, "strip", {0, -60}, {100, 300}, kGreen);
+    // A nested mask narrower than its parent, its child wider than both.
+    Node* inner = window->CreateChild("inner");
+    inner->SetSize({40, 100});
+    inner->AddComponent<RectMask>();
+    AddRect(*inner, "bar", {0, 0}, {300, 20}, kRed);
+
+    auto png = Shoot();
+    ASSERT_TRUE(png->ok());
+    EXPECT_TRUE(Near(png->At(-240, -40), kGreen));       // inside the window
+    EXPECT_TRUE(Near(png->At(-240, -80), kBackground));  // the strip below the window: hidden
+    EXPECT_TRUE(Near(png->At(-200, -200), kBackground));
+    EXPECT_TRUE(Near(png->At(-200, 0), kRed));         // the bar inside both masks
+    EXPECT_TRUE(Near(png->At(-235, 0), kGreen));       // outside the inner mask: the strip
+    EXPECT_TRUE(Near(png->At(-120, 0), kBackground));  // outside both
 }
 
 TEST_F(RenderTest, HeadlessScreenTakesNewSize) {
