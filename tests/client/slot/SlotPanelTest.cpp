@@ -14,6 +14,7 @@
 #include "client/app/util/CommonUtil.h"
 #include "client/app/util/Constant.h"
 #include "engine/ui/Image.h"
+#include "tests/engine/support/LogCapture.h"
 
 namespace client::test {
 namespace {
@@ -279,6 +280,17 @@ TEST_F(SlotPanelTest, TheSymbolsTakeTheNextSkinWhenASpinEndsAtItsLevelAndKeepIt)
     PlaySpin(Spin({6, 7, 8}, 0, 0, 0, 17));
     EXPECT_EQ(Prefs().SlotBeforeSkinID(), 1) << "the skin never goes down";
     EXPECT_EQ(picture(3), "Texture/slotItem3_1");
+}
+
+TEST_F(SlotPanelTest, TheShippedTemplatesHoldEveryWidgetThePanelsUse) {
+    engine::test::LogCapture log;
+    EnterSlot(20);
+    Modules().Show(kReward, net::SlotRewardInfo{});
+    Modules().Show(kTip);
+    EXPECT_EQ(log.Count({"no node"}), 0u);
+    EXPECT_EQ(log.Count({"has no symbols"}), 0u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Panel().Reel(i)->len, 11);
+    EXPECT_EQ(Widget(kSlot, "autoSpinChooseGroup/options")->ChildCount(), 4u);
 }
 
 TEST_F(SlotPanelTest, AutoSpinIsOfferedFromItsLevel) {
