@@ -209,6 +209,7 @@ void SlotController::SettleClaim(bool isAutoSpin) {
 
 void SlotController::GotoOtherPlayerScene() {
     // The raid on another mayor's town comes with the visits; until then the spin simply ends.
+    if (!slotSubmitData) return;
     const net::AttackPlayerData& other = slotSubmitData->other_attack_info.user_info;
     Debug::LogWarning(
         "SlotController: a {} of {} coins on mayor {} is not played yet",
