@@ -144,6 +144,12 @@ class HttpManager : public EventDispatcher {
     bool OnReceiveSlotReward(std::string_view text);
     bool OnSlotReduceCD(std::string_view text);
 
+    // --- the share reward (ShareRequests.cpp) -----------------------------------------------
+    // The energy given for sharing the game (reward_type 1). Its answer replaces the energy,
+    // restarts the energy countdown and raises RECEIVE_SHARE_REWARD.
+    void ReqReceiveShareReward();
+    bool OnReceiveShareReward(std::string_view text);
+
     // --- profile commands (ProfileRequests.cpp) ---------------------------------------------
     // SELECT_GENDER: gender 1 when `isMale`, else 2. Success stores it and raises
     // UPDATE_HEAD_ICON; an answer with success 0 changes nothing.
@@ -272,6 +278,7 @@ class HttpManager : public EventDispatcher {
     // The slot machine's forms.
     net::SlotForm slotForm_;
     net::ReceiveSlotRewardForm receiveSlotRewardForm_;
+    net::ReceiveShareRewardForm receiveShareRewardForm_;
 
     std::string_view sentForm_;  // set while a handler runs
 };

@@ -282,6 +282,26 @@ TEST_F(SlotPanelTest, TheSymbolsTakeTheNextSkinWhenASpinEndsAtItsLevelAndKeepIt)
     EXPECT_EQ(picture(3), "Texture/slotItem3_1");
 }
 
+TEST_F(SlotPanelTest, TheShareRewardRefillsTheEnergyAndRestartsTheCountdown) {
+    EnterSlot(20, -1);
+    EXPECT_FALSE(Slot().IsCountingDown());
+    OrderLog events({EventType::USER_PROFILE, EventType::RECEIVE_SHARE_REWARD});
+    Reply("/add/energy", {{"energy", {{"energy", 25}, {"max_energy", 30}, {"cd", 300}}}});
+    Http().ReqReceiveShareReward();
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(LastForm("/add/energy")["reward_type"], 1);
+    EXPECT_EQ(events.lines,
+              (std::vector<std::string>{"USER_PROFILE POWER 5", "RECEIVE_SHARE_REWARD"}));
+    EXPECT_EQ(PowerText(), "25/30");
+    EXPECT_TRUE(Slot().IsCountingDown());
+
+    // An answer without energy keeps the energy as it was.
+    Reply("/add/energy", nlohmann::json::object());
+    Http().ReqReceiveShareReward();
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(Player().energy.energy, 25);
+}
+
 TEST_F(SlotPanelTest, TheShippedTemplatesHoldEveryWidgetThePanelsUse) {
     engine::test::LogCapture log;
     EnterSlot(20);
