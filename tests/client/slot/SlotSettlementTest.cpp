@@ -174,6 +174,20 @@ TEST_F(SlotSettlementTest, TheTakeButtonWorksFromTwoSecondsOnAndClaimsOnce) {
     EXPECT_EQ(LastForm(kClaim)["is_double"], 0);
 }
 
+TEST_F(SlotSettlementTest, AClaimsAnswerUpdatesTheOfferThenCoinsThenEnergyThenEndsTheSpin) {
+    EnterSlot(20);
+    Reply(kClaim, Claim(90, 590, 24));
+    OrderLog events({EventType::UPDATE_BUILD, EventType::USER_PROFILE, EventType::SLOT_REWARD});
+    PlaySpin(Spin({1, 1, 1}, 1, 90, 1, 19));
+    EXPECT_EQ(events.lines, (std::vector<std::string>{"USER_PROFILE POWER -1", "UPDATE_BUILD",
+                                                      "USER_PROFILE COIN 90",
+                                                      "USER_PROFILE POWER 5", "SLOT_REWARD"}));
+    EXPECT_EQ(Town().preBuildInfo.land_id, 104);
+    EXPECT_EQ(Player().coins, 590);
+    EXPECT_EQ(Player().energy.energy, 24);
+    EXPECT_TRUE(Slot().IsCountingDown());
+}
+
 TEST_F(SlotSettlementTest, AFailedClaimLeavesTheDialogOpenAndMayBeSentAgain) {
     EnterSlot(20);
     PlaySpin(Spin({3, 3, 3}, 1, 1250, 2, 19));
