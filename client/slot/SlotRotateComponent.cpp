@@ -73,6 +73,9 @@ int32_t SlotRotateComponent::IndexOf(int32_t symbol) const {
 }
 
 void SlotRotateComponent::ResetList() {
+    // A reel laid out afresh is at rest, even one whose spin was cut short by its panel hiding.
+    isStop = true;
+    speed = 0;
     for (int32_t i = len - 1; i > 0; --i)
         std::swap(col[static_cast<size_t>(i)],
                   col[static_cast<size_t>(CommonUtil::GetRandomInt(0, i + 1))]);

@@ -44,7 +44,7 @@ class SlotRotateComponent : public engine::Behaviour {
     int32_t rightNum = 0;
     float speed = 0;  // units/s, downward, of the last frame
 
-    // Puts the symbols in a new random order, each on its slot.
+    // Puts the symbols in a new random order, each on its slot, the reel at rest.
     void ResetList();
     // Starts a spin that stops with `rightNum` on the payline. A number the reel does not carry is
     // logged and the reel lands on kNeutralSymbol.
