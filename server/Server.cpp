@@ -11,7 +11,7 @@
 #include "server/http/Tokens.h"
 #include "server/rules/GameData.h"
 #include "server/rules/Refusal.h"
-#include "server/storage/SqliteStorage.h"
+#include "server/storage/OpenStorage.h"
 
 namespace server {
 
@@ -30,7 +30,7 @@ class Server::Impl {
   public:
     ServerConfig config;
     SystemClock systemClock;
-    std::unique_ptr<SqliteStorage> storage;
+    std::unique_ptr<Storage> storage;
     std::optional<GameData> game;
     std::unique_ptr<CommandService> service;
     std::unordered_map<std::string, Route> routes;
@@ -98,9 +98,9 @@ std::unique_ptr<Server> Server::Create(ServerConfig config, std::string* error) 
     if (!impl->game) return nullptr;
 
     try {
-        SqliteOptions db;
-        db.fullSync = impl->config.settings.fullSync;
-        impl->storage = std::make_unique<SqliteStorage>(impl->config.dbFile, db);
+        // A connection for each worker, and one for the start-up work beside them.
+        impl->storage = OpenStorage(impl->config.settings, impl->config.dbFile,
+                                    impl->config.settings.threads + 1);
         const uint64_t seed = impl->config.seed ? *impl->config.seed : RandomSeed();
         BotTowns::Seed(*impl->storage, *impl->game, impl->Now().Now(), seed);
         // Claims are paid within a day; a week on, neither they nor old notices matter.

@@ -12,7 +12,7 @@ namespace server {
 namespace {
 
 // Migration i takes version i to version i + 1. Never edit one that has shipped: add another.
-constexpr std::array<std::string_view, 2> kMigrations = {
+constexpr std::array<std::string_view, kSchemaVersion> kMigrations = {
     // 0 -> 1: the first schema.
     R"sql(
 CREATE TABLE players (

@@ -2,7 +2,7 @@
 
 // Everything the server keeps, behind one interface. A Storage runs transactions; inside one, a
 // Session reads and writes players and the other rows. Handlers see only these two classes, so
-// another engine could stand in for SQLite without touching a rule.
+// either engine (SqliteStorage, PostgresStorage) serves them without touching a rule.
 
 #include <cstdint>
 #include <functional>
@@ -94,6 +94,12 @@ class Session {
     virtual std::vector<PlayerSummary> TopPlayers(int limit) = 0;
     // The rank a mayor with this level, arrival time and id has among the others (1 = best).
     virtual int32_t RankFor(int32_t userId, int32_t level, int64_t levelAt) = 0;
+
+    // --- setting up the shared world ----------------------------------------------------------
+    // Waits until no other server process is setting up the world (seeding the bot towns) and
+    // holds it off until this transaction ends. An engine whose transactions already run one at
+    // a time (SQLite's single writer) needs nothing more.
+    virtual void LockWorld() {}
 };
 
 class Storage {
