@@ -30,6 +30,9 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     cli.add_option("--players", options.players, "simulated players")->capture_default_str();
     cli.add_option("--seconds", options.seconds, "length of the run")->capture_default_str();
+    cli.add_option("--act-seconds", options.actSeconds,
+                   "each player's time between two purchases or merges")
+        ->capture_default_str();
     cli.add_option("--settings", settingsFile,
                    "settings file with the server's cipher (default: the shipped one)");
     cli.add_option("--db", db,
