@@ -158,6 +158,14 @@ DROP TABLE sessions;
 ALTER TABLE sessions_numbered RENAME TO sessions;
 CREATE INDEX sessions_by_user ON sessions (user_id, id);
 )sql",
+    // 2 -> 3: allowances, the limits every server process on the database counts together.
+    R"sql(
+CREATE TABLE allowance_uses (
+    key TEXT NOT NULL,
+    period_start BIGINT NOT NULL
+);
+CREATE INDEX allowance_uses_by_key ON allowance_uses (key, period_start);
+)sql",
 };
 
 int32_t ReadVersion(PgConnection& db) {

@@ -268,6 +268,22 @@ class PgSession final : public Session {
         (void)db_.Run("DELETE FROM claims WHERE created_at < $1", s);
         (void)db_.Run("DELETE FROM notices WHERE created_at < $1", s);
         (void)db_.Run("DELETE FROM sessions WHERE expires_at < $1", s);
+        (void)db_.Run("DELETE FROM allowance_uses WHERE period_start < $1", s);
+    }
+
+    bool TakeAllowance(const std::string& key, int64_t periodStart, int limit) override {
+        // Each use is a row of its own, so that uses of one key in several processes never wait
+        // for each other (sign-ups from one address would queue behind a shared counter). Two
+        // transactions running at the same moment may both see the last free use: the limit
+        // holds to within the sign-ups in flight at once, which is what a guard against a
+        // client opening towns in a loop needs.
+        PgParams s;
+        s.Bind(1, std::string_view(key)).Bind(2, periodStart);
+        const PgResult count =
+            db_.Run("SELECT COUNT(*) FROM allowance_uses WHERE key = $1 AND period_start = $2", s);
+        if (count.At(0).Int(0) >= limit) return false;
+        (void)db_.Run("INSERT INTO allowance_uses (key, period_start) VALUES ($1, $2)", s);
+        return true;
     }
 
     void AddMessage(const MessageRow& m, int keepPerUser) override {

@@ -12,7 +12,7 @@ class Connection;
 // The version a fully migrated database has. Every engine has its own text of each migration
 // (server/storage/PgSchema.cpp for PostgreSQL), sized by this number, so that adding a migration
 // to one engine and not the other does not build.
-inline constexpr int32_t kSchemaVersion = 2;
+inline constexpr int32_t kSchemaVersion = 3;
 
 int32_t SchemaVersion();
 

@@ -254,6 +254,23 @@ class SqliteSession final : public Session {
         Statement& sessions = db_.Prepare("DELETE FROM sessions WHERE expires_at < ?1");
         sessions.Bind(1, before);
         sessions.Run();
+        Statement& allowances = db_.Prepare("DELETE FROM allowance_uses WHERE period_start < ?1");
+        allowances.Bind(1, before);
+        allowances.Run();
+    }
+
+    bool TakeAllowance(const std::string& key, int64_t periodStart, int limit) override {
+        Statement& count =
+            db_.Prepare("SELECT COUNT(*) FROM allowance_uses WHERE key = ?1 AND period_start = ?2");
+        count.Bind(1, std::string_view(key)).Bind(2, periodStart);
+        const int64_t used = count.Step() ? count.Int(0) : 0;
+        count.Reset();
+        if (used >= limit) return false;
+        Statement& use =
+            db_.Prepare("INSERT INTO allowance_uses (key, period_start) VALUES (?1, ?2)");
+        use.Bind(1, std::string_view(key)).Bind(2, periodStart);
+        use.Run();
+        return true;
     }
 
     void AddMessage(const MessageRow& m, int keepPerUser) override {

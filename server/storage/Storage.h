@@ -65,8 +65,16 @@ class Session {
                                            ClaimKind kind, int64_t now, int64_t notBefore) = 0;
     // How many of a user's claims have been paid.
     virtual int64_t ClaimsUsed(int32_t userId) = 0;
-    // Forgets claims, notices and sessions that can no longer be used, older than `before`.
+    // Forgets claims, notices, sessions and allowances that can no longer be used, older than
+    // `before`.
     virtual void PruneOld(int64_t before) = 0;
+
+    // --- allowances (limits shared by every server process) ----------------------------------
+    // Counts one use of `key` in the period that starts at `periodStart`; false, with nothing
+    // counted, when `limit` uses are counted there already. A new period starts the count again.
+    // Exact on one writer (SQLite); across PostgreSQL processes, uses taken at the same moment
+    // may pass the limit by as many as run at once.
+    virtual bool TakeAllowance(const std::string& key, int64_t periodStart, int limit) = 0;
 
     // --- messages and notices -----------------------------------------------------------------
     virtual void AddMessage(const MessageRow& message, int keepPerUser) = 0;

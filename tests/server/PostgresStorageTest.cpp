@@ -144,6 +144,18 @@ TEST_F(PostgresStorageTest, AClaimTakenAtOnceFromTwoProcessesPaysOnce) {
     });
 }
 
+TEST_F(PostgresStorageTest, AnAllowanceIsCountedTogetherByEveryProcess) {
+    const auto first = Open(), second = Open();
+    int taken = 0;
+    for (int i = 0; i < 10; ++i) {
+        (i % 2 ? *first : *second).Transact([&](Session& db) {
+            if (db.TakeAllowance("new-town 127.0.0.1", 600, 5)) ++taken;
+            return true;
+        });
+    }
+    EXPECT_EQ(taken, 5) << "each process alone would have allowed five";
+}
+
 TEST_F(PostgresStorageTest, SpendingFromTwoProcessesAtOnceLosesNoUpdateAndNeverGoesNegative) {
     const auto first = Open(), second = Open();
     constexpr double kStart = 100, kPrice = 7;

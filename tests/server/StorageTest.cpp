@@ -187,6 +187,38 @@ TEST_F(ServerStorageTest, SessionsExpireAndOnlyTheNewestAreKept) {
     });
 }
 
+TEST_F(ServerStorageTest, AnAllowanceCountsUsesUpToItsLimitWithinOnePeriod) {
+    storage->Transact([&](Session& db) {
+        struct Take {
+            const char* key;
+            int64_t period;
+            bool taken;
+        };
+        const Take takes[] = {
+            {"a", 60, true},  {"a", 60, true},  {"a", 60, false},   // the limit is two
+            {"b", 60, true},                                        // another key counts alone
+            {"a", 120, true}, {"a", 120, true}, {"a", 120, false},  // a new period starts over
+            {"a", 60, false},  // each period keeps its own count
+        };
+        for (const Take& t : takes) {
+            EXPECT_EQ(db.TakeAllowance(t.key, t.period, 2), t.taken) << t.key << " " << t.period;
+        }
+        EXPECT_FALSE(db.TakeAllowance("c", 60, 0)) << "a limit of none allows none";
+        db.PruneOld(61);
+        EXPECT_TRUE(db.TakeAllowance("b", 60, 1)) << "the pruned count starts again";
+        return true;
+    });
+    // A rolled-back transaction counted nothing.
+    storage->Transact([&](Session& db) {
+        EXPECT_TRUE(db.TakeAllowance("d", 60, 1));
+        return false;
+    });
+    storage->Transact([&](Session& db) {
+        EXPECT_TRUE(db.TakeAllowance("d", 60, 1));
+        return true;
+    });
+}
+
 TEST_F(ServerStorageTest, TwoStoragesOnOneDatabaseSeeEachOthersCommits) {
     const std::unique_ptr<Storage> second = database.Open();
     int32_t id = 0;
