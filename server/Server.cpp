@@ -6,6 +6,7 @@
 #include "protocol/records/CmdEnum.h"
 #include "server/bots/BotTowns.h"
 #include "server/commands/CommandTable.h"
+#include "server/http/ClientAddress.h"
 #include "server/http/CommandService.h"
 #include "server/http/HttpFrontEnd.h"
 #include "server/http/Tokens.h"
@@ -59,8 +60,9 @@ class Server::Impl {
         if (request.method != method) {
             return HttpAnswer{405, "Method Not Allowed\n", "text/plain"};
         }
-        return HttpAnswer{200, service->Handle(it->second.cmd, request.body,
-                                               request.Header("authorization"), request.peer)};
+        return HttpAnswer{
+            200, service->Handle(it->second.cmd, request.body, request.Header("authorization"),
+                                 ClientAddress(request, config.settings.trustedProxies))};
     }
 
     FrontEndOptions HttpOptions() const {

@@ -38,7 +38,8 @@ std::optional<ServerSettings> FromMerged(const json& merged, std::string* error)
         !ReadKey(merged, "server_new_towns_per_minute", s.newTownsPerMinute, error) ||
         !ReadKey(merged, "server_full_sync", s.fullSync, error) ||
         !ReadKey(merged, "storage", s.storage, error) ||
-        !ReadKey(merged, "postgresql_url", s.postgresqlUrl, error)) {
+        !ReadKey(merged, "postgresql_url", s.postgresqlUrl, error) ||
+        !ReadKey(merged, "server_trusted_proxies", s.trustedProxies, error)) {
         return std::nullopt;
     }
     if (s.storage != "sqlite" && s.storage != "postgresql") {

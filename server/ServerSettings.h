@@ -8,7 +8,8 @@
 //   "server_request_seconds": 10,  "server_idle_seconds": 20,  "server_stop_seconds": 3,
 //   "server_connections_per_address": 64,  "server_new_towns_per_minute": 30,
 //   "server_full_sync": false,  "server_rules": { …any Tuning keys… },
-//   "storage": "sqlite" | "postgresql",  "postgresql_url": "postgresql://…"
+//   "storage": "sqlite" | "postgresql",  "postgresql_url": "postgresql://…",
+//   "server_trusted_proxies": ["10.0.0.5", …]
 
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +36,8 @@ struct ServerSettings {
     double stopSeconds = 3;          // requests in progress may finish this long on a stop
     int connectionsPerAddress = 64;  // open connections of one client address
     int newTownsPerMinute = 30;      // new towns (sign-ups) of one client address a minute
+    // Load balancers whose X-Forwarded-For names the client (see server/http/ClientAddress.h).
+    std::vector<std::string> trustedProxies;
     bool fullSync = false;
     Tuning tuning;
     // Where the state is kept: "sqlite" (the database file given to the server, the default) or
