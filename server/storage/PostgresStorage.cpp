@@ -142,6 +142,12 @@ class PgSession final : public Session {
     }
 
     std::optional<int32_t> FindLogin(LoginKind kind, const std::string& key) override {
+        // A login is looked up to be made when absent: a second process looking up the same one
+        // waits here until the first has committed, and then finds it, instead of making a
+        // second town for one device or binding one account twice.
+        PgParams lock;
+        lock.Bind(1, std::to_string(static_cast<int>(kind)) + ":" + key);
+        (void)db_.Run("SELECT pg_advisory_xact_lock(hashtextextended($1, 0))", lock);
         const PgResult r = db_.Run("SELECT user_id FROM logins WHERE kind = $1 AND login_key = $2",
                                    LoginKey(kind, key));
         if (r.Rows() == 0) return std::nullopt;

@@ -8,6 +8,7 @@
 #include <httplib.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <ctime>
@@ -121,6 +122,38 @@ TEST_F(ServerMultiProcessTest, ARewardTokenSentToTwoProcessesAtOncePaysOnce) {
         EXPECT_EQ(paid, 1) << "round " << round;
         EXPECT_EQ(refused, 7) << "round " << round;
         EXPECT_EQ(coinsOf(), before + 500) << "round " << round;
+    }
+}
+
+TEST_F(ServerMultiProcessTest, OneDeviceSigningInOnTwoProcessesAtOnceGetsOneTown) {
+    StartProcesses(2);
+    const auto players = [&] {
+        int64_t n = 0;
+        database->Open()->Transact([&](server::Session& db) {
+            n = db.CountPlayers();
+            return false;
+        });
+        return n;
+    };
+    for (int round = 0; round < 4; ++round) {
+        const int64_t before = players();
+        net::LoginForm login;
+        login.device_id = "twice-device-" + std::to_string(round);
+        std::atomic<bool> go{false};
+        std::vector<int32_t> users(8, 0);
+        std::vector<std::thread> senders;
+        for (size_t i = 0; i < users.size(); ++i) {
+            senders.emplace_back([&, i, port = ports[i % 2]] {
+                while (!go) std::this_thread::yield();
+                const auto a = Post<net::Login>(port, CmdEnum::GUEST_LOGIN, login, "");
+                if (a && a->code == 0) users[i] = a->data.user_id;
+            });
+        }
+        go = true;
+        for (auto& t : senders) t.join();
+        EXPECT_NE(users[0], 0);
+        EXPECT_EQ(std::count(users.begin(), users.end(), users[0]), 8) << "round " << round;
+        EXPECT_EQ(players(), before + 1) << "round " << round;
     }
 }
 
