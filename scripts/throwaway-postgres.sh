@@ -63,6 +63,10 @@ stop() {
     "${TMPDIR:-/tmp}"/brassmoor-pg.*) rm -rf "$dir" ;;
   esac
   rm -f "$state"
+  if [ -n "$dir" ] && [ -e "$dir" ]; then
+    echo "throwaway-postgres: $dir is still there" >&2
+    return 1
+  fi
 }
 
 start() {
