@@ -594,27 +594,37 @@ int64_t PostgresStorage::Retries() const {
 }
 
 void PostgresStorage::Transact(const std::function<bool(Session&)>& work) {
+    enum class Stage { Running, Ending };
     for (int attempt = 1;; ++attempt) {
         std::unique_ptr<PgConnection> db = Acquire();
-        bool began = false;
+        Stage stage = Stage::Running;
+        const auto rollBack = [&] {
+            if (stage == Stage::Ending || !db->Healthy()) return;  // nothing left open
+            try {
+                db->Exec("ROLLBACK");
+            } catch (const StorageError&) {
+            }
+        };
         try {
             db->Exec("BEGIN ISOLATION LEVEL READ COMMITTED");
-            began = true;
             PgSession session(*db);
             const bool commit = work(session);
-            began = false;
+            stage = Stage::Ending;
             db->Exec(commit ? "COMMIT" : "ROLLBACK");
             Release(std::move(db));
             return;
         } catch (const PgError& e) {
-            if (began && db->Healthy()) {
-                try {
-                    db->Exec("ROLLBACK");
-                } catch (const StorageError&) {
-                }
-            }
+            // A conflict, or a connection lost before the end of the transaction (a database
+            // restarted since the connection was pooled): nothing was committed, so the whole
+            // transaction runs again. A connection lost while committing leaves it unknown
+            // whether the commit happened: that is passed on.
+            const bool lostBeforeEnd = stage == Stage::Running && !db->Healthy();
+            rollBack();
             Release(std::move(db));
-            if (attempt >= options_.attempts || !IsRetryableSqlState(e.SqlState())) throw;
+            if (attempt >= options_.attempts ||
+                !(IsRetryableSqlState(e.SqlState()) || lostBeforeEnd)) {
+                throw;
+            }
             {
                 std::lock_guard lock(mutex_);
                 ++retries_;
@@ -622,12 +632,7 @@ void PostgresStorage::Transact(const std::function<bool(Session&)>& work) {
             // A short, growing pause, so that the transactions that met do not meet again.
             std::this_thread::sleep_for(std::chrono::milliseconds(std::min(attempt * 2, 20)));
         } catch (...) {
-            if (began && db->Healthy()) {
-                try {
-                    db->Exec("ROLLBACK");
-                } catch (const StorageError&) {
-                }
-            }
+            rollBack();
             Release(std::move(db));
             throw;
         }

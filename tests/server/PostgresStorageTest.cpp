@@ -221,6 +221,44 @@ TEST_F(PostgresStorageTest, TwoTransactionsLockingTwoPlayersInOppositeOrderBothC
     });
 }
 
+TEST_F(PostgresStorageTest, ConnectionsCutByTheDatabaseAreReplacedWithoutAFailedTransaction) {
+    const auto storage = Open(4);
+    const int32_t id = AddPlayer(*storage, 10);
+    // Four connections in the pool, as after a busy moment.
+    std::vector<std::thread> busy;
+    for (int i = 0; i < 4; ++i) {
+        busy.emplace_back([&] {
+            storage->Transact([&](Session& db) {
+                std::this_thread::sleep_for(20ms);
+                return db.LoadPlayer(id).has_value();
+            });
+        });
+    }
+    for (auto& t : busy) t.join();
+    {
+        // As a restart of the database does to every connection it had.
+        PgConnection admin(PostgresqlAdminUrl());
+        PgParams name;
+        name.Bind(1, database->Name());
+        const PgResult cut = admin.Run(
+            "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = $1", name);
+        ASSERT_GE(cut.Rows(), 1);
+    }
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_NO_THROW(storage->Transact([&](Session& db) {
+            const PlayerState loaded = *db.LoadPlayer(id);
+            PlayerState p = loaded;
+            p.coins += 1;
+            db.SavePlayer(p, &loaded);
+            return true;
+        }));
+    }
+    storage->Transact([&](Session& db) {
+        EXPECT_EQ(db.LoadPlayer(id)->coins, 16);
+        return false;
+    });
+}
+
 TEST_F(PostgresStorageTest, ServersStartingTogetherOnOneDatabaseSeedTheBotTownsOnce) {
     std::vector<std::unique_ptr<Server>> servers(4);
     std::vector<std::thread> starts;

@@ -36,8 +36,9 @@ class TestDatabase {
     const std::filesystem::path& Dir() const { return dir_; }
     // The SQLite file (on PostgreSQL, a file that is never made).
     const std::filesystem::path& File() const { return file_; }
-    // The PostgreSQL address of this database (empty on SQLite).
+    // The PostgreSQL address and name of this database (empty on SQLite).
     const std::string& Url() const { return url_; }
+    const std::string& Name() const { return name_; }
     // A storage of its own on the database, as another process would open it.
     std::unique_ptr<server::Storage> Open() const;
     // Every byte the database holds as text (the SQLite file and its journal, or every row of
