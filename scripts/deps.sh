@@ -11,6 +11,9 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth
   wrk
+  # The server's second storage: the client library, and the server the tests start a throwaway
+  # cluster of (scripts/throwaway-postgres.sh).
+  libpq-dev postgresql
 )
 
 missing=()

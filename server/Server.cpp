@@ -6,12 +6,13 @@
 #include "protocol/records/CmdEnum.h"
 #include "server/bots/BotTowns.h"
 #include "server/commands/CommandTable.h"
+#include "server/http/ClientAddress.h"
 #include "server/http/CommandService.h"
 #include "server/http/HttpFrontEnd.h"
 #include "server/http/Tokens.h"
 #include "server/rules/GameData.h"
 #include "server/rules/Refusal.h"
-#include "server/storage/SqliteStorage.h"
+#include "server/storage/OpenStorage.h"
 
 namespace server {
 
@@ -30,7 +31,7 @@ class Server::Impl {
   public:
     ServerConfig config;
     SystemClock systemClock;
-    std::unique_ptr<SqliteStorage> storage;
+    std::unique_ptr<Storage> storage;
     std::optional<GameData> game;
     std::unique_ptr<CommandService> service;
     std::unordered_map<std::string, Route> routes;
@@ -59,8 +60,9 @@ class Server::Impl {
         if (request.method != method) {
             return HttpAnswer{405, "Method Not Allowed\n", "text/plain"};
         }
-        return HttpAnswer{200, service->Handle(it->second.cmd, request.body,
-                                               request.Header("authorization"), request.peer)};
+        return HttpAnswer{
+            200, service->Handle(it->second.cmd, request.body, request.Header("authorization"),
+                                 ClientAddress(request, config.settings.trustedProxies))};
     }
 
     FrontEndOptions HttpOptions() const {
@@ -98,9 +100,9 @@ std::unique_ptr<Server> Server::Create(ServerConfig config, std::string* error) 
     if (!impl->game) return nullptr;
 
     try {
-        SqliteOptions db;
-        db.fullSync = impl->config.settings.fullSync;
-        impl->storage = std::make_unique<SqliteStorage>(impl->config.dbFile, db);
+        // A connection for each worker, and one for the start-up work beside them.
+        impl->storage = OpenStorage(impl->config.settings, impl->config.dbFile,
+                                    impl->config.settings.threads + 1);
         const uint64_t seed = impl->config.seed ? *impl->config.seed : RandomSeed();
         BotTowns::Seed(*impl->storage, *impl->game, impl->Now().Now(), seed);
         // Claims are paid within a day; a week on, neither they nor old notices matter.

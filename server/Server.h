@@ -1,6 +1,7 @@
 #pragma once
 
-// The reference game server: every command of the client's protocol over HTTP, on a SQLite file.
+// The reference game server: every command of the client's protocol over HTTP, on a SQLite file
+// or (settings "storage": "postgresql") on a PostgreSQL database that several processes share.
 // `brassmoor-server` runs one; the game embeds one (EmbeddedServer.h). Start() serves from a
 // background thread until Stop() or destruction.
 
@@ -16,7 +17,7 @@
 namespace server {
 
 struct ServerConfig {
-    std::filesystem::path dbFile;
+    std::filesystem::path dbFile;     // the SQLite file (unused on PostgreSQL)
     std::filesystem::path tablesDir;  // empty: DefaultTablesDir()
     ServerSettings settings;
     const Clock* clock = nullptr;  // not owned; nullptr: the system clock

@@ -36,7 +36,18 @@ std::optional<ServerSettings> FromMerged(const json& merged, std::string* error)
         !ReadKey(merged, "server_stop_seconds", s.stopSeconds, error) ||
         !ReadKey(merged, "server_connections_per_address", s.connectionsPerAddress, error) ||
         !ReadKey(merged, "server_new_towns_per_minute", s.newTownsPerMinute, error) ||
-        !ReadKey(merged, "server_full_sync", s.fullSync, error)) {
+        !ReadKey(merged, "server_full_sync", s.fullSync, error) ||
+        !ReadKey(merged, "storage", s.storage, error) ||
+        !ReadKey(merged, "postgresql_url", s.postgresqlUrl, error) ||
+        !ReadKey(merged, "server_trusted_proxies", s.trustedProxies, error)) {
+        return std::nullopt;
+    }
+    if (s.storage != "sqlite" && s.storage != "postgresql") {
+        if (error) *error = "the setting \"storage\" is neither \"sqlite\" nor \"postgresql\"";
+        return std::nullopt;
+    }
+    if (s.UsesPostgresql() && s.postgresqlUrl.empty()) {
+        if (error) *error = "\"storage\": \"postgresql\" needs the setting \"postgresql_url\"";
         return std::nullopt;
     }
     if (s.maxBodyBytes < 1024 || s.tokenDays < 1 || s.threads < 1 || !(s.requestSeconds > 0) ||

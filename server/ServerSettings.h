@@ -7,7 +7,9 @@
 //   "server_max_body_bytes": 65536,  "server_token_days": 30,  "server_threads": 16,
 //   "server_request_seconds": 10,  "server_idle_seconds": 20,  "server_stop_seconds": 3,
 //   "server_connections_per_address": 64,  "server_new_towns_per_minute": 30,
-//   "server_full_sync": false,  "server_rules": { …any Tuning keys… }
+//   "server_full_sync": false,  "server_rules": { …any Tuning keys… },
+//   "storage": "sqlite" | "postgresql",  "postgresql_url": "postgresql://…",
+//   "server_trusted_proxies": ["10.0.0.5", …]
 
 #include <cstddef>
 #include <cstdint>
@@ -34,8 +36,15 @@ struct ServerSettings {
     double stopSeconds = 3;          // requests in progress may finish this long on a stop
     int connectionsPerAddress = 64;  // open connections of one client address
     int newTownsPerMinute = 30;      // new towns (sign-ups) of one client address a minute
+    // Load balancers whose X-Forwarded-For names the client (see server/http/ClientAddress.h).
+    std::vector<std::string> trustedProxies;
     bool fullSync = false;
     Tuning tuning;
+    // Where the state is kept: "sqlite" (the database file given to the server, the default) or
+    // "postgresql" (the database at postgresqlUrl, which several server processes may share).
+    std::string storage = "sqlite";
+    std::string postgresqlUrl;  // may hold a password: never logged
+    bool UsesPostgresql() const { return storage == "postgresql"; }
 
     // The cipher these settings name; nothing (with the reason) for an unknown mode or a bad key.
     std::optional<host::Cipher> MakeCipher(std::string* error) const;

@@ -44,11 +44,14 @@ int main(int argc, char** argv) {
     std::string tables;
     CLI::App cli{
         "The Brassmoor game server: every command of the game's protocol over HTTP, on a "
-        "SQLite database."};
+        "SQLite database or (settings \"storage\": \"postgresql\") a PostgreSQL database "
+        "that several server processes share."};
     cli.set_version_flag("--version", BRASSMOOR_VERSION);
     cli.add_option("--listen", listen, "address and port to serve on, ADDR:PORT (port 0: any)")
         ->capture_default_str();
-    cli.add_option("--db", db, "the database file (created when absent)")->capture_default_str();
+    cli.add_option("--db", db,
+                   "the SQLite database file (created when absent; unused on PostgreSQL)")
+        ->capture_default_str();
     cli.add_option("--settings", settingsFile,
                    "a settings file overriding the shipped assets/settings.default.json (cipher, "
                    "cipher_key, server_rules, ...)");

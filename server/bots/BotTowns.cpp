@@ -71,6 +71,8 @@ PlayerState MakeBot(const GameData& g, int index, int total, int64_t now, Random
 void Seed(Storage& storage, const GameData& g, int64_t now, uint64_t seed) {
     Random rng(seed);
     storage.Transact([&](Session& db) {
+        // Several processes starting at once on one database add the bots once between them.
+        db.LockWorld();
         const int total = g.Tune().social.bots;
         const int existing = static_cast<int>(db.PlayerIds(PlayerKind::Bot).size());
         for (int i = existing; i < total; ++i) {

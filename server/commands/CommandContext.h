@@ -33,7 +33,7 @@ struct PublicContext {
     std::optional<int32_t> loggedIn;  // the user of a valid token sent along, if any
     int32_t tokenDays;                // lifetime of a new login token
     std::string_view clientAddress;   // where the request came from
-    NewTownLimit& newTowns;           // new towns left to that address this minute
+    const NewTownLimit& newTowns;     // new towns left to that address this minute
 };
 
 struct CommandContext {

@@ -36,7 +36,7 @@ net::LoginData IssueLogin(PublicContext& ctx, int32_t userId) {
 }
 
 Outcome<int32_t> CreatePlayer(PublicContext& ctx, PlayerKind kind) {
-    if (!ctx.newTowns.Take(ctx.clientAddress, ctx.now)) {
+    if (!ctx.newTowns.Take(ctx.db, ctx.clientAddress, ctx.now)) {
         return Refuse(ErrorCode::TooManyNewTowns,
                       "Too many new towns were opened from your network. Please try again in a "
                       "minute.");

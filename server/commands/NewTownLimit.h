@@ -2,13 +2,14 @@
 
 // How many new towns one client address may open in a minute (guest and Facebook sign-ups alike):
 // a client creating towns in a loop is turned away instead of filling the database. Counted in
-// memory by the minute of the server's clock; safe to use from every worker at once.
+// the database, by the minute of the server's clock, so that every server process sharing the
+// database counts against the same limit (to within the sign-ups in flight at once); a sign-up
+// whose transaction rolls back counts nothing.
 
 #include <cstdint>
-#include <mutex>
-#include <string>
 #include <string_view>
-#include <unordered_map>
+
+#include "server/storage/Storage.h"
 
 namespace server {
 
@@ -17,13 +18,10 @@ class NewTownLimit {
     explicit NewTownLimit(int perMinute) : perMinute_(perMinute) {}
 
     // Takes one of the address's new towns for the minute of `now`; false when none is left.
-    [[nodiscard]] bool Take(std::string_view address, int64_t now);
+    [[nodiscard]] bool Take(Session& db, std::string_view address, int64_t now) const;
 
   private:
-    std::mutex mutex_;
     const int perMinute_;
-    int64_t minute_ = INT64_MIN;
-    std::unordered_map<std::string, int> taken_;  // this minute's, by address
 };
 
 }  // namespace server

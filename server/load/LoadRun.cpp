@@ -28,6 +28,8 @@ struct Totals {
     std::atomic<int64_t> transportErrors{0};
     std::atomic<int64_t> refusals{0};
     std::atomic<int64_t> doubleClaimsRefused{0};
+    std::atomic<int64_t> failovers{0};
+    std::vector<std::atomic<int64_t>> requestsByPort;
     std::mutex mutex;
     std::vector<double> latenciesMs;
     std::vector<std::string> samples;
@@ -45,11 +47,9 @@ class LoadPlayer {
           cipher_(cipher),
           device_(options.devicePrefix + "-" + std::to_string(index)),
           totals_(totals),
-          http_(options.host, options.port) {
-        http_.set_connection_timeout(5);
-        http_.set_read_timeout(10);
-        http_.set_keep_alive(true);
-        http_.set_tcp_nodelay(true);
+          ports_(AllPorts(options)),
+          portIndex_(static_cast<size_t>(index) % ports_.size()) {
+        Connect();
     }
 
     // `offset` spreads the players over the first interval, as players who did not all open the
@@ -87,6 +87,28 @@ class LoadPlayer {
     const PlayerJournal& Journal() const { return journal_; }
 
   private:
+    static std::vector<int> AllPorts(const LoadOptions& o) {
+        std::vector<int> ports{o.port};
+        ports.insert(ports.end(), o.otherPorts.begin(), o.otherPorts.end());
+        return ports;
+    }
+
+    void Connect() {
+        http_ = std::make_unique<httplib::Client>(options_.host, ports_[portIndex_]);
+        http_->set_connection_timeout(5);
+        http_->set_read_timeout(10);
+        http_->set_keep_alive(true);
+        http_->set_tcp_nodelay(true);
+    }
+
+    // After a request without an answer: the next process serves this player from now on.
+    void MoveToNextProcess() {
+        if (ports_.size() < 2) return;
+        portIndex_ = (portIndex_ + 1) % ports_.size();
+        ++totals_.failovers;
+        Connect();
+    }
+
     static Clock::duration Seconds(double s) {
         return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
     }
@@ -100,13 +122,14 @@ class LoadPlayer {
         const httplib::Headers headers{{"Authorization", journal_.token}, {"version_code", "3"}};
         const auto start = Clock::now();
         const httplib::Result r =
-            http_.Post(std::string(net::CmdPath(cmd)), headers, *body, "text/plain");
+            http_->Post(std::string(net::CmdPath(cmd)), headers, *body, "text/plain");
         return Finish<Answer>(cmd, r, start);
     }
 
     template <class Answer>
     std::optional<Answer> Finish(CmdEnum cmd, const httplib::Result& r, Clock::time_point start) {
         ++totals_.requests;
+        ++totals_.requestsByPort[portIndex_];
         latencies_.push_back(
             std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         Answer answer{};
@@ -122,6 +145,7 @@ class LoadPlayer {
                 journal_.boardExact = false;
             }
             stale_ = true;
+            if (!r) MoveToNextProcess();
             return std::nullopt;
         }
         return answer;
@@ -289,7 +313,9 @@ class LoadPlayer {
     const host::Cipher& cipher_;
     std::string device_;
     Totals& totals_;
-    httplib::Client http_;
+    std::vector<int> ports_;
+    size_t portIndex_;
+    std::unique_ptr<httplib::Client> http_;
     PlayerJournal journal_;
     std::vector<net::BuildInfo> cells_;
     net::PreBuildInfo offer_;
@@ -307,6 +333,7 @@ double Percentile(std::vector<double>& sorted, double q) {
 
 LoadReport RunLoad(const LoadOptions& options, const host::Cipher& cipher) {
     Totals totals;
+    totals.requestsByPort = std::vector<std::atomic<int64_t>>(1 + options.otherPorts.size());
     std::vector<std::unique_ptr<LoadPlayer>> players;
     for (int i = 0; i < options.players; ++i) {
         players.push_back(std::make_unique<LoadPlayer>(options, cipher, i, totals));
@@ -327,6 +354,8 @@ LoadReport RunLoad(const LoadOptions& options, const host::Cipher& cipher) {
     report.transportErrors = totals.transportErrors;
     report.refusals = totals.refusals;
     report.doubleClaimsRefused = totals.doubleClaimsRefused;
+    report.failovers = totals.failovers;
+    for (const auto& n : totals.requestsByPort) report.requestsByPort.push_back(n);
     std::sort(totals.latenciesMs.begin(), totals.latenciesMs.end());
     report.p50Ms = Percentile(totals.latenciesMs, 0.5);
     report.p99Ms = Percentile(totals.latenciesMs, 0.99);
@@ -339,6 +368,12 @@ LoadReport RunLoad(const LoadOptions& options, const host::Cipher& cipher) {
 ConsistencyReport CheckConsistency(const std::filesystem::path& dbFile,
                                    const std::filesystem::path& tablesDir,
                                    const std::vector<PlayerJournal>& journals) {
+    SqliteStorage storage(dbFile);
+    return CheckConsistency(storage, tablesDir, journals);
+}
+
+ConsistencyReport CheckConsistency(Storage& storage, const std::filesystem::path& tablesDir,
+                                   const std::vector<PlayerJournal>& journals) {
     ConsistencyReport report;
     std::string error;
     const std::optional<GameData> game = GameData::Load(tablesDir, Tuning{}, &error);
@@ -346,7 +381,6 @@ ConsistencyReport CheckConsistency(const std::filesystem::path& dbFile,
         report.problems.push_back(error);
         return report;
     }
-    SqliteStorage storage(dbFile);
     storage.Transact([&](Session& db) {
         const auto problem = [&](int32_t id, const std::string& what) {
             report.problems.push_back("player " + std::to_string(id) + ": " + what);

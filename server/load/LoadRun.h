@@ -6,7 +6,11 @@
 // header. Each player keeps a journal of what the server acknowledged, so that a check afterwards
 // (also across a killed and restarted server) can tell whether anything acknowledged was lost.
 //
-// Used by the load benchmark (bench/server), the kill-survival test and `brassmoor-load`.
+// Several server processes on one shared database may be driven at once: the players are spread
+// over their ports, and a player whose process stops answering carries on, with the same login,
+// on the next one (as a load balancer would send it there).
+//
+// Used by the load benchmark (bench/server), the kill-survival tests and `brassmoor-load`.
 
 #include <cstdint>
 #include <filesystem>
@@ -14,12 +18,14 @@
 #include <vector>
 
 #include "protocol/cipher/Cipher.h"
+#include "server/storage/Storage.h"
 
 namespace server {
 
 struct LoadOptions {
     std::string host = "127.0.0.1";
     int port = 0;
+    std::vector<int> otherPorts;  // more processes serving the same database, beside `port`
     int players = 200;
     double seconds = 60;
     double pingSeconds = 3;
@@ -42,9 +48,11 @@ struct PlayerJournal {
 struct LoadReport {
     double seconds = 0;
     int64_t requests = 0;
-    int64_t transportErrors = 0;      // no answer at all
-    int64_t refusals = 0;             // answers with a code that the player did not expect
-    int64_t doubleClaimsRefused = 0;  // a paid reward token sent again, refused as it must be
+    int64_t transportErrors = 0;          // no answer at all
+    int64_t refusals = 0;                 // answers with a code that the player did not expect
+    int64_t doubleClaimsRefused = 0;      // a paid reward token sent again, refused as it must be
+    int64_t failovers = 0;                // players that moved to another process after no answer
+    std::vector<int64_t> requestsByPort;  // in the order of `port`, then `otherPorts`
     double p50Ms = 0, p99Ms = 0, maxMs = 0;
     std::vector<PlayerJournal> players;
     std::vector<std::string> refusalSamples;  // a few of the unexpected answers, for the log
@@ -65,6 +73,9 @@ struct ConsistencyReport {
 // reward token used twice; and for every journal, that the acknowledged purchases, merges and
 // reward claims are all there (at most `uncertain` more), and, where no request was left without
 // an answer since the board was last read, that the board is exactly the acknowledged one.
+ConsistencyReport CheckConsistency(Storage& storage, const std::filesystem::path& tablesDir,
+                                   const std::vector<PlayerJournal>& journals);
+// The same on a SQLite database file.
 ConsistencyReport CheckConsistency(const std::filesystem::path& dbFile,
                                    const std::filesystem::path& tablesDir,
                                    const std::vector<PlayerJournal>& journals);

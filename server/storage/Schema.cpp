@@ -12,7 +12,7 @@ namespace server {
 namespace {
 
 // Migration i takes version i to version i + 1. Never edit one that has shipped: add another.
-constexpr std::array<std::string_view, 2> kMigrations = {
+constexpr std::array<std::string_view, kSchemaVersion> kMigrations = {
     // 0 -> 1: the first schema.
     R"sql(
 CREATE TABLE players (
@@ -155,6 +155,14 @@ INSERT INTO sessions_numbered (token_hash, user_id, expires_at)
 DROP TABLE sessions;
 ALTER TABLE sessions_numbered RENAME TO sessions;
 CREATE INDEX sessions_by_user ON sessions (user_id, id);
+)sql",
+    // 2 -> 3: allowances, the limits every server process on the database counts together.
+    R"sql(
+CREATE TABLE allowance_uses (
+    key TEXT NOT NULL,
+    period_start INTEGER NOT NULL
+);
+CREATE INDEX allowance_uses_by_key ON allowance_uses (key, period_start);
 )sql",
 };
 

@@ -9,7 +9,11 @@ namespace server {
 
 class Connection;
 
-// The version a fully migrated file has.
+// The version a fully migrated database has. Every engine has its own text of each migration
+// (server/storage/PgSchema.cpp for PostgreSQL), sized by this number, so that adding a migration
+// to one engine and not the other does not build.
+inline constexpr int32_t kSchemaVersion = 3;
+
 int32_t SchemaVersion();
 
 // Brings the file to SchemaVersion(). Refuses (StorageError) a file from a newer server.

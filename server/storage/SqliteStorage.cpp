@@ -4,8 +4,8 @@
 
 #include <string>
 #include <string_view>
-#include <type_traits>
 
+#include "server/storage/PlayerColumns.h"
 #include "server/storage/Schema.h"
 #include "server/storage/SqliteDb.h"
 
@@ -13,135 +13,19 @@ namespace server {
 
 namespace {
 
-// The scalar columns of `players`, each named like its PlayerState member (id apart).
-// clang-format off
-#define BRASSMOOR_PLAYER_COLUMNS(X) \
-    X(kind) \
-    X(nick_name) \
-    X(avatar) \
-    X(gender) \
-    X(guide) \
-    X(created_at) \
-    X(last_seen) \
-    X(coins) \
-    X(shield) \
-    X(energy) \
-    X(energy_step_at) \
-    X(max_build_id) \
-    X(max_level) \
-    X(max_level_at) \
-    X(rubbish_producer) \
-    X(rubbish_until) \
-    X(income_at) \
-    X(offline_coin) \
-    X(offline_seconds) \
-    X(free_offer_build_id) \
-    X(double_until) \
-    X(double_total) \
-    X(rain_id) \
-    X(rain_started) \
-    X(rain_until) \
-    X(rain_count) \
-    X(next_rain_at) \
-    X(next_online_box_at) \
-    X(next_bot_event_at) \
-    X(box_level) \
-    X(box_merges) \
-    X(login_days) \
-    X(login_claimed_day) \
-    X(upgrade_land_id) \
-    X(upgrade_opened_at) \
-    X(upgrade_reborns)
-// clang-format on
-
-#define BRASSMOOR_COLUMN_NAME(c) #c,
-constexpr std::string_view kPlayerColumns[] = {BRASSMOOR_PLAYER_COLUMNS(BRASSMOOR_COLUMN_NAME)};
-#undef BRASSMOOR_COLUMN_NAME
-
-// The SQL texts built from the column list (fixed names, never data).
-std::string SelectPlayerSql() {
-    std::string sql = "SELECT ";
-    for (size_t i = 0; i < std::size(kPlayerColumns); ++i) {
-        sql += (i ? ", " : "") + std::string(kPlayerColumns[i]);
-    }
-    return sql + " FROM players WHERE id = ?1";
-}
-
-std::string InsertPlayerSql() {
-    std::string names, values;
-    for (size_t i = 0; i < std::size(kPlayerColumns); ++i) {
-        names += (i ? ", " : "") + std::string(kPlayerColumns[i]);
-        values += (i ? ", ?" : "?") + std::to_string(i + 1);
-    }
-    return "INSERT INTO players (" + names + ") VALUES (" + values + ")";
-}
-
-std::string UpdatePlayerSql() {
-    std::string sets;
-    for (size_t i = 0; i < std::size(kPlayerColumns); ++i) {
-        sets += (i ? ", " : "") + std::string(kPlayerColumns[i]) + " = ?" + std::to_string(i + 1);
-    }
-    return "UPDATE players SET " + sets + " WHERE id = ?" +
-           std::to_string(std::size(kPlayerColumns) + 1);
-}
+namespace columns = player_columns;
 
 const std::string& SqlSelectPlayer() {
-    static const std::string sql = SelectPlayerSql();
+    static const std::string sql = columns::SelectSql('?');
     return sql;
 }
 const std::string& SqlInsertPlayer() {
-    static const std::string sql = InsertPlayerSql();
+    static const std::string sql = columns::InsertSql('?');
     return sql;
 }
 const std::string& SqlUpdatePlayer() {
-    static const std::string sql = UpdatePlayerSql();
+    static const std::string sql = columns::UpdateSql('?');
     return sql;
-}
-
-template <class T>
-void BindValue(Statement& s, int index, const T& value) {
-    if constexpr (std::is_enum_v<T>) {
-        s.Bind(index, static_cast<int64_t>(value));
-    } else if constexpr (std::is_same_v<T, std::string>) {
-        s.Bind(index, std::string_view(value));
-    } else if constexpr (std::is_same_v<T, double>) {
-        s.Bind(index, value);
-    } else {
-        s.Bind(index, static_cast<int64_t>(value));
-    }
-}
-
-template <class T>
-void ReadValue(const Statement& s, int column, T& out) {
-    if constexpr (std::is_enum_v<T>) {
-        out = static_cast<T>(s.Int(column));
-    } else if constexpr (std::is_same_v<T, std::string>) {
-        out = s.Text(column);
-    } else if constexpr (std::is_same_v<T, double>) {
-        out = s.Real(column);
-    } else {
-        out = static_cast<T>(s.Int(column));
-    }
-}
-
-void BindPlayerColumns(Statement& s, const PlayerState& p) {
-    int i = 1;
-#define BRASSMOOR_BIND_COLUMN(c) BindValue(s, i++, p.c);
-    BRASSMOOR_PLAYER_COLUMNS(BRASSMOOR_BIND_COLUMN)
-#undef BRASSMOOR_BIND_COLUMN
-}
-
-void ReadPlayerColumns(const Statement& s, PlayerState& p) {
-    int i = 0;
-#define BRASSMOOR_READ_COLUMN(c) ReadValue(s, i++, p.c);
-    BRASSMOOR_PLAYER_COLUMNS(BRASSMOOR_READ_COLUMN)
-#undef BRASSMOOR_READ_COLUMN
-}
-
-bool ScalarsEqual(const PlayerState& a, const PlayerState& b) {
-#define BRASSMOOR_SAME_COLUMN(c) &&a.c == b.c
-    return a.id == b.id BRASSMOOR_PLAYER_COLUMNS(BRASSMOOR_SAME_COLUMN);
-#undef BRASSMOOR_SAME_COLUMN
 }
 
 PlayerSummary ReadSummary(const Statement& s) {
@@ -172,7 +56,7 @@ class SqliteSession final : public Session {
         if (!s.Step()) return std::nullopt;
         PlayerState p;
         p.id = id;
-        ReadPlayerColumns(s, p);
+        columns::Read(s, p);
 
         Statement& cells = db_.Prepare(
             "SELECT idx, land_id, build_id, status, status_until, add_percent, box_content, "
@@ -207,10 +91,10 @@ class SqliteSession final : public Session {
 
     void SavePlayer(const PlayerState& p, const PlayerState* loaded) override {
         if (p.id <= 0) throw StorageError("saving a player that was never inserted");
-        if (loaded == nullptr || !ScalarsEqual(p, *loaded)) {
+        if (loaded == nullptr || !columns::ScalarsEqual(p, *loaded)) {
             Statement& s = db_.Prepare(SqlUpdatePlayer());
-            BindPlayerColumns(s, p);
-            s.Bind(static_cast<int>(std::size(kPlayerColumns)) + 1, p.id);
+            columns::Bind(s, p);
+            s.Bind(columns::kCount + 1, p.id);
             s.Run();
             if (db_.Changes() != 1)
                 throw StorageError("player " + std::to_string(p.id) + " is gone");
@@ -222,7 +106,7 @@ class SqliteSession final : public Session {
 
     int32_t InsertPlayer(PlayerState& p) override {
         Statement& s = db_.Prepare(SqlInsertPlayer());
-        BindPlayerColumns(s, p);
+        columns::Bind(s, p);
         s.Run();
         p.id = static_cast<int32_t>(db_.LastInsertId());
         SaveCells(p, nullptr);
@@ -370,6 +254,23 @@ class SqliteSession final : public Session {
         Statement& sessions = db_.Prepare("DELETE FROM sessions WHERE expires_at < ?1");
         sessions.Bind(1, before);
         sessions.Run();
+        Statement& allowances = db_.Prepare("DELETE FROM allowance_uses WHERE period_start < ?1");
+        allowances.Bind(1, before);
+        allowances.Run();
+    }
+
+    bool TakeAllowance(const std::string& key, int64_t periodStart, int limit) override {
+        Statement& count =
+            db_.Prepare("SELECT COUNT(*) FROM allowance_uses WHERE key = ?1 AND period_start = ?2");
+        count.Bind(1, std::string_view(key)).Bind(2, periodStart);
+        const int64_t used = count.Step() ? count.Int(0) : 0;
+        count.Reset();
+        if (used >= limit) return false;
+        Statement& use =
+            db_.Prepare("INSERT INTO allowance_uses (key, period_start) VALUES (?1, ?2)");
+        use.Bind(1, std::string_view(key)).Bind(2, periodStart);
+        use.Run();
+        return true;
     }
 
     void AddMessage(const MessageRow& m, int keepPerUser) override {

@@ -2,7 +2,7 @@
 
 // Everything the server keeps, behind one interface. A Storage runs transactions; inside one, a
 // Session reads and writes players and the other rows. Handlers see only these two classes, so
-// another engine could stand in for SQLite without touching a rule.
+// either engine (SqliteStorage, PostgresStorage) serves them without touching a rule.
 
 #include <cstdint>
 #include <functional>
@@ -65,8 +65,16 @@ class Session {
                                            ClaimKind kind, int64_t now, int64_t notBefore) = 0;
     // How many of a user's claims have been paid.
     virtual int64_t ClaimsUsed(int32_t userId) = 0;
-    // Forgets claims, notices and sessions that can no longer be used, older than `before`.
+    // Forgets claims, notices, sessions and allowances that can no longer be used, older than
+    // `before`.
     virtual void PruneOld(int64_t before) = 0;
+
+    // --- allowances (limits shared by every server process) ----------------------------------
+    // Counts one use of `key` in the period that starts at `periodStart`; false, with nothing
+    // counted, when `limit` uses are counted there already. A new period starts the count again.
+    // Exact on one writer (SQLite); across PostgreSQL processes, uses taken at the same moment
+    // may pass the limit by as many as run at once.
+    virtual bool TakeAllowance(const std::string& key, int64_t periodStart, int limit) = 0;
 
     // --- messages and notices -----------------------------------------------------------------
     virtual void AddMessage(const MessageRow& message, int keepPerUser) = 0;
@@ -94,6 +102,12 @@ class Session {
     virtual std::vector<PlayerSummary> TopPlayers(int limit) = 0;
     // The rank a mayor with this level, arrival time and id has among the others (1 = best).
     virtual int32_t RankFor(int32_t userId, int32_t level, int64_t levelAt) = 0;
+
+    // --- setting up the shared world ----------------------------------------------------------
+    // Waits until no other server process is setting up the world (seeding the bot towns) and
+    // holds it off until this transaction ends. An engine whose transactions already run one at
+    // a time (SQLite's single writer) needs nothing more.
+    virtual void LockWorld() {}
 };
 
 class Storage {

@@ -1,6 +1,7 @@
 // The server killed in the middle of a load run: `brassmoor-server` is killed with SIGKILL while
-// players buy and merge, and started again on the same database file. Every player's login still
-// works, and nothing the server acknowledged before the kill is missing afterwards.
+// players buy and merge, and started again on the same database (file, or PostgreSQL database).
+// Every player's login still works, and nothing the server acknowledged before the kill is missing
+// afterwards.
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -16,6 +17,7 @@
 #include "server/ServerSettings.h"
 #include "server/load/LoadRun.h"
 #include "server/support/ServerProcess.h"
+#include "server/support/TestDatabase.h"
 #include "support/cipher_vector.h"
 
 namespace servertest {
@@ -27,13 +29,11 @@ TEST(ServerKillSurvivalTest, NothingAcknowledgedIsLostWhenTheServerIsKilledMidLo
     const std::string binary = std::string(BRASSMOOR_BINARY_DIR) + "/server/brassmoor-server";
     if (!std::filesystem::exists(binary)) GTEST_SKIP() << "brassmoor-server is not built";
 
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("brassmoor-kill-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const TestDatabase database;
+    const std::filesystem::path& dir = database.Dir();
     std::ofstream(dir / "settings.json")
         << R"({"cipher":"aes-256-gcm","cipher_key":")" << testsupport::kCipherTestKey
-        << R"(","server_new_towns_per_minute":1000,)"
+        << R"(","server_new_towns_per_minute":1000,)" << database.SettingsKeys() << ","
         << R"("server_rules":{"start":{"coins":1e12},"social":{"bots":4}}})";
 
     auto first = std::make_unique<ServerProcess>(dir, "127.0.0.1:0");
@@ -79,9 +79,8 @@ TEST(ServerKillSurvivalTest, NothingAcknowledgedIsLostWhenTheServerIsKilledMidLo
     second.Kill(SIGTERM);
 
     const server::ConsistencyReport check =
-        server::CheckConsistency(dir / "server.db", server::DefaultTablesDir(), report.players);
+        server::CheckConsistency(*database.Open(), server::DefaultTablesDir(), report.players);
     for (const std::string& p : check.problems) ADD_FAILURE() << p;
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

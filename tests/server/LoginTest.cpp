@@ -171,5 +171,46 @@ TEST(ServerLoginTest, NewTownsFromOneAddressAreLimitedAMinute) {
     EXPECT_NE(later.UserId(), 0) << "a new minute, new towns";
 }
 
+// A guest sign-up as a load balancer passes it on, with the X-Forwarded-For it wrote.
+int32_t SignUpThrough(TestServer& server, const std::string& device, const std::string& forwarded) {
+    net::LoginForm form;
+    form.device_id = device;
+    httplib::Client http("127.0.0.1", server.Port());
+    const auto r = http.Post(std::string(net::CmdPath(CmdEnum::GUEST_LOGIN)),
+                             httplib::Headers{{"X-Forwarded-For", forwarded}},
+                             *server.Cipher().Encrypt(net::ToText(form)), "text/plain");
+    net::Login login;
+    EXPECT_TRUE(r && net::ParseText(r->body, login));
+    return login.code;
+}
+
+TEST(ServerLoginTest, BehindATrustedBalancerNewTownsAreCountedByThePlayersOwnAddress) {
+    const int32_t refused = Code(ErrorCode::TooManyNewTowns);
+    struct Case {
+        bool trusted;
+        std::vector<std::pair<std::string, int32_t>> signUps;  // X-Forwarded-For, code
+    };
+    const Case cases[] = {
+        // Two players behind the balancer each open a town; the header's earlier entries are
+        // the client's own words and do not make another address.
+        {true, {{"203.0.113.7", 0}, {"203.0.113.8", 0}, {"198.51.100.1, 203.0.113.7", refused}}},
+        // A header that names no address counts as the balancer itself.
+        {true, {{"somewhere", 0}, {"", refused}}},
+        // From a peer that is not a trusted balancer the header is ignored.
+        {false, {{"203.0.113.9", 0}, {"203.0.113.10", refused}}},
+    };
+    for (const Case& c : cases) {
+        TestServer server([&](server::ServerSettings& s) {
+            s.newTownsPerMinute = 1;
+            if (c.trusted) s.trustedProxies = {"127.0.0.1"};
+        });
+        int n = 0;
+        for (const auto& [forwarded, code] : c.signUps) {
+            EXPECT_EQ(SignUpThrough(server, "device-" + std::to_string(n++), forwarded), code)
+                << "X-Forwarded-For: " << forwarded << (c.trusted ? " (trusted)" : "");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace servertest

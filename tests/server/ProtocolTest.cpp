@@ -4,12 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 
 #include "server/ServerSettings.h"
+#include "server/http/Tokens.h"
 #include "server/rules/Refusal.h"
 #include "server/support/TestServer.h"
 #include "support/cipher_vector.h"
@@ -180,16 +179,11 @@ TEST_F(ServerProtocolTest, LoginTokensAreRandomAndNeverStored) {
     player.LoginAsGuest("device-a");
     EXPECT_EQ(player.UserId(), id);
 
-    // The database file holds hashes only.
-    std::ifstream in(server.DbFile(), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::ifstream wal(server.DbFile().string() + "-wal", std::ios::binary);
-    const std::string walBytes((std::istreambuf_iterator<char>(wal)),
-                               std::istreambuf_iterator<char>());
-    for (const std::string& token : tokens) {
-        EXPECT_EQ(bytes.find(token), std::string::npos);
-        EXPECT_EQ(walBytes.find(token), std::string::npos);
-    }
+    // The database holds hashes only.
+    const std::string stored = server.Database().StoredText();
+    EXPECT_NE(stored.find(server::HashToken(player.Token())), std::string::npos)
+        << "the stored text should hold the hashes";
+    for (const std::string& token : tokens) EXPECT_EQ(stored.find(token), std::string::npos);
 }
 
 TEST(ServerProtocolPassThrough, TheNoneCipherTakesPlainJson) {

@@ -1,5 +1,6 @@
-// The SQLite storage on real files: the schema's versions, what a saved player reads back as,
-// rollback, single-use claims and sessions.
+// The storage on a real database, on whichever engine the run uses (TestDatabase.h): what a saved
+// player reads back as, rollback, single-use claims and sessions. The SQLite file's own schema
+// versions are tested on a file (SqliteFileTest); PostgreSQL's in PostgresStorageTest.cpp.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -10,13 +11,34 @@
 #include "server/storage/Schema.h"
 #include "server/storage/SqliteDb.h"
 #include "server/storage/SqliteStorage.h"
+#include "server/support/TestDatabase.h"
 
 namespace servertest {
 namespace {
 
 using namespace server;
 
+PlayerState Sample() {
+    PlayerState p;
+    p.nick_name = "Ada 'O'; DROP TABLE players; --";
+    p.coins = 1234.5;
+    p.energy = 7;
+    p.cells[3] = Cell{201, 1005, status::kStolen, 99, 20, 0, true};
+    p.cells[4].build_id = cell::kRareBox;
+    p.cells[4].box_content = 1003;
+    p.landmarks = {20001, 20002};
+    p.counters["merges"] = {12, 0};
+    p.counters["d.merge"] = {3, 19000};
+    return p;
+}
+
 class ServerStorageTest : public ::testing::Test {
+  protected:
+    TestDatabase database;
+    std::unique_ptr<Storage> storage = database.Open();
+};
+
+class SqliteFileTest : public ::testing::Test {
   protected:
     std::filesystem::path dir = std::filesystem::temp_directory_path() /
                                 ("brassmoor-storage-" + std::to_string(::getpid()) + "-" +
@@ -28,20 +50,6 @@ class ServerStorageTest : public ::testing::Test {
         std::filesystem::create_directories(dir);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
-
-    static PlayerState Sample() {
-        PlayerState p;
-        p.nick_name = "Ada 'O'; DROP TABLE players; --";
-        p.coins = 1234.5;
-        p.energy = 7;
-        p.cells[3] = Cell{201, 1005, status::kStolen, 99, 20, 0, true};
-        p.cells[4].build_id = cell::kRareBox;
-        p.cells[4].box_content = 1003;
-        p.landmarks = {20001, 20002};
-        p.counters["merges"] = {12, 0};
-        p.counters["d.merge"] = {3, 19000};
-        return p;
-    }
 };
 
 int64_t UserVersion(const std::filesystem::path& file) {
@@ -50,7 +58,7 @@ int64_t UserVersion(const std::filesystem::path& file) {
     return s.Step() ? s.Int(0) : -1;
 }
 
-TEST_F(ServerStorageTest, ANewFileGetsTheWholeSchemaAndAReopenKeepsIt) {
+TEST_F(SqliteFileTest, ANewFileGetsTheWholeSchemaAndAReopenKeepsIt) {
     int32_t id = 0;
     {
         SqliteStorage storage(file);
@@ -73,7 +81,7 @@ TEST_F(ServerStorageTest, ANewFileGetsTheWholeSchemaAndAReopenKeepsIt) {
     });
 }
 
-TEST_F(ServerStorageTest, AFileFromANewerServerIsNotTouched) {
+TEST_F(SqliteFileTest, AFileFromANewerServerIsNotTouched) {
     {
         Connection db(file);
         db.Exec("PRAGMA user_version = 999");
@@ -83,14 +91,13 @@ TEST_F(ServerStorageTest, AFileFromANewerServerIsNotTouched) {
 }
 
 TEST_F(ServerStorageTest, SavingWritesChangesAndARefusalRollsBack) {
-    SqliteStorage storage(file);
     int32_t id = 0;
-    storage.Transact([&](Session& db) {
+    storage->Transact([&](Session& db) {
         PlayerState p = Sample();
         id = db.InsertPlayer(p);
         return true;
     });
-    storage.Transact([&](Session& db) {
+    storage->Transact([&](Session& db) {
         PlayerState loaded = *db.LoadPlayer(id);
         PlayerState p = loaded;
         p.coins = 1;
@@ -101,14 +108,14 @@ TEST_F(ServerStorageTest, SavingWritesChangesAndARefusalRollsBack) {
         db.SavePlayer(p, &loaded);
         return true;
     });
-    storage.Transact([&](Session& db) {
+    storage->Transact([&](Session& db) {
         PlayerState loaded = *db.LoadPlayer(id);
         PlayerState p = loaded;
         p.coins = 999999;
         db.SavePlayer(p, &loaded);
         return false;  // a refused command
     });
-    storage.Transact([&](Session& db) {
+    storage->Transact([&](Session& db) {
         const PlayerState p = *db.LoadPlayer(id);
         EXPECT_EQ(p.coins, 1);
         EXPECT_EQ(p.cells[3].build_id, cell::kEmpty);
@@ -119,7 +126,7 @@ TEST_F(ServerStorageTest, SavingWritesChangesAndARefusalRollsBack) {
         return false;
     });
     // An exception rolls back too, and the storage stays usable.
-    EXPECT_THROW(storage.Transact([&](Session& db) -> bool {
+    EXPECT_THROW(storage->Transact([&](Session& db) -> bool {
         PlayerState loaded = *db.LoadPlayer(id);
         PlayerState p = loaded;
         p.coins = 5;
@@ -127,12 +134,12 @@ TEST_F(ServerStorageTest, SavingWritesChangesAndARefusalRollsBack) {
         throw StorageError("disk on fire");
     }),
                  StorageError);
-    storage.Transact([&](Session& db) {
+    storage->Transact([&](Session& db) {
         EXPECT_EQ(db.LoadPlayer(id)->coins, 1);
         return false;
     });
     // The database itself refuses a negative balance.
-    EXPECT_THROW(storage.Transact([&](Session& db) {
+    EXPECT_THROW(storage->Transact([&](Session& db) {
         PlayerState loaded = *db.LoadPlayer(id);
         PlayerState p = loaded;
         p.coins = -1;
@@ -143,8 +150,7 @@ TEST_F(ServerStorageTest, SavingWritesChangesAndARefusalRollsBack) {
 }
 
 TEST_F(ServerStorageTest, AClaimIsTakenOnceByItsOwnerWithinItsTime) {
-    SqliteStorage storage(file);
-    storage.Transact([&](Session& db) {
+    storage->Transact([&](Session& db) {
         PlayerState a, b;
         db.InsertPlayer(a);
         db.InsertPlayer(b);
@@ -165,8 +171,7 @@ TEST_F(ServerStorageTest, AClaimIsTakenOnceByItsOwnerWithinItsTime) {
 }
 
 TEST_F(ServerStorageTest, SessionsExpireAndOnlyTheNewestAreKept) {
-    SqliteStorage storage(file);
-    storage.Transact([&](Session& db) {
+    storage->Transact([&](Session& db) {
         PlayerState a;
         db.InsertPlayer(a);
         int64_t last = 0;
@@ -182,15 +187,47 @@ TEST_F(ServerStorageTest, SessionsExpireAndOnlyTheNewestAreKept) {
     });
 }
 
-TEST_F(ServerStorageTest, TwoStoragesOnOneFileSeeEachOthersCommits) {
-    SqliteStorage first(file), second(file);
+TEST_F(ServerStorageTest, AnAllowanceCountsUsesUpToItsLimitWithinOnePeriod) {
+    storage->Transact([&](Session& db) {
+        struct Take {
+            const char* key;
+            int64_t period;
+            bool taken;
+        };
+        const Take takes[] = {
+            {"a", 60, true},  {"a", 60, true},  {"a", 60, false},   // the limit is two
+            {"b", 60, true},                                        // another key counts alone
+            {"a", 120, true}, {"a", 120, true}, {"a", 120, false},  // a new period starts over
+            {"a", 60, false},  // each period keeps its own count
+        };
+        for (const Take& t : takes) {
+            EXPECT_EQ(db.TakeAllowance(t.key, t.period, 2), t.taken) << t.key << " " << t.period;
+        }
+        EXPECT_FALSE(db.TakeAllowance("c", 60, 0)) << "a limit of none allows none";
+        db.PruneOld(61);
+        EXPECT_TRUE(db.TakeAllowance("b", 60, 1)) << "the pruned count starts again";
+        return true;
+    });
+    // A rolled-back transaction counted nothing.
+    storage->Transact([&](Session& db) {
+        EXPECT_TRUE(db.TakeAllowance("d", 60, 1));
+        return false;
+    });
+    storage->Transact([&](Session& db) {
+        EXPECT_TRUE(db.TakeAllowance("d", 60, 1));
+        return true;
+    });
+}
+
+TEST_F(ServerStorageTest, TwoStoragesOnOneDatabaseSeeEachOthersCommits) {
+    const std::unique_ptr<Storage> second = database.Open();
     int32_t id = 0;
-    first.Transact([&](Session& db) {
+    storage->Transact([&](Session& db) {
         PlayerState p = Sample();
         id = db.InsertPlayer(p);
         return true;
     });
-    second.Transact([&](Session& db) {
+    second->Transact([&](Session& db) {
         EXPECT_TRUE(db.LoadPlayer(id));
         return false;
     });

@@ -2,27 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-#include <atomic>
-
-#include "server/storage/SqliteStorage.h"
 #include "support/cipher_vector.h"
 
 namespace servertest {
-
-namespace {
-
-std::filesystem::path FreshDir() {
-    static std::atomic<int> counter{0};
-    const auto dir =
-        std::filesystem::temp_directory_path() /
-        ("brassmoor-server-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
-}  // namespace
 
 const server::GameData& Game() {
     static const server::GameData game = [] {
@@ -42,9 +24,7 @@ server::Tuning TestTuning() {
 }
 
 TestServer::TestServer(server::Tuning tuning, std::string cipherMode, SettingsChange change)
-    : dir_(FreshDir()),
-      db_(dir_ / "server.db"),
-      tuning_(std::move(tuning)),
+    : tuning_(std::move(tuning)),
       cipherMode_(std::move(cipherMode)),
       change_(std::move(change)),
       cipher_(host::Cipher::PassThrough()) {
@@ -56,13 +36,12 @@ TestServer::TestServer(server::Tuning tuning, std::string cipherMode, SettingsCh
 
 TestServer::~TestServer() {
     server_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
 }
 
 void TestServer::Open() {
     server::ServerConfig config;
-    config.dbFile = db_;
+    config.dbFile = database_.File();
+    database_.Use(config.settings);
     config.settings.cipher = cipherMode_;
     config.settings.cipherKey = std::string(testsupport::kCipherTestKey);
     config.settings.threads = 8;
@@ -83,8 +62,7 @@ void TestServer::Restart() {
 }
 
 void TestServer::Edit(int32_t userId, const std::function<void(server::PlayerState&)>& change) {
-    server::SqliteStorage storage(db_);
-    storage.Transact([&](server::Session& db) {
+    database_.Open()->Transact([&](server::Session& db) {
         std::optional<server::PlayerState> p = db.LoadPlayer(userId);
         EXPECT_TRUE(p) << "no player " << userId;
         if (!p) return false;
@@ -96,9 +74,8 @@ void TestServer::Edit(int32_t userId, const std::function<void(server::PlayerSta
 }
 
 server::PlayerState TestServer::Load(int32_t userId) {
-    server::SqliteStorage storage(db_);
     server::PlayerState out;
-    storage.Transact([&](server::Session& db) {
+    database_.Open()->Transact([&](server::Session& db) {
         std::optional<server::PlayerState> p = db.LoadPlayer(userId);
         EXPECT_TRUE(p) << "no player " << userId;
         if (p) out = *p;

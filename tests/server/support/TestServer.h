@@ -1,9 +1,10 @@
 #pragma once
 
-// A real server for tests: a fresh database file in its own temporary folder, the shared test
-// cipher key, a clock the test moves, fixed dice, listening on a free loopback port. TestClient
-// speaks to it over HTTP exactly as the game does: forms encrypted, the login token in the
-// "Authorization" header, answers read through the record declarations.
+// A real server for tests: a fresh database (a SQLite file, or a PostgreSQL database when the run
+// uses one: see TestDatabase.h), the shared test cipher key, a clock the test moves, fixed dice,
+// listening on a free loopback port. TestClient speaks to it over HTTP exactly as the game does:
+// forms encrypted, the login token in the "Authorization" header, answers read through the record
+// declarations.
 
 #include <httplib.h>
 
@@ -22,6 +23,7 @@
 #include "server/rules/GameData.h"
 #include "server/rules/Refusal.h"
 #include "server/rules/Tuning.h"
+#include "server/support/TestDatabase.h"
 
 namespace servertest {
 
@@ -49,7 +51,7 @@ class TestServer {
     int Port() const { return server_->Port(); }
     server::ManualClock& Clock() { return clock_; }
     const host::Cipher& Cipher() const { return cipher_; }
-    const std::filesystem::path& DbFile() const { return db_; }
+    const TestDatabase& Database() const { return database_; }
 
     // Stops and starts a new server on the same file (a restart of the process, short of a kill).
     void Restart();
@@ -63,8 +65,7 @@ class TestServer {
   private:
     void Open();
 
-    std::filesystem::path dir_;
-    std::filesystem::path db_;
+    TestDatabase database_;
     server::Tuning tuning_;
     std::string cipherMode_;
     SettingsChange change_;
