@@ -19,6 +19,7 @@
 #include "protocol/records/PlayerRecords.h"
 #include "protocol/records/RecordText.h"
 #include "protocol/records/RewardRecords.h"
+#include "protocol/records/SocialRecords.h"
 
 namespace client {
 
@@ -185,6 +186,27 @@ class HttpManager : public EventDispatcher {
     std::vector<net::TaskModel> DailyTaskList;
     std::vector<net::TaskModel> MainTaskList;
 
+    // --- account, reward and list commands (AccountRequests.cpp) ---------------------------
+    void ReqLoginReward(int32_t isDouble);
+    void ReqMessageList();
+    void ReqDeleteMessage(int32_t messageId);
+    // Sends nothing while a rank list is held and its minute has not passed (the stored
+    // REQ_RANK_TIME): SERVER_RETURN {RANK_LIST, true} at once, for the panel waiting on it.
+    void ReqRankList();
+
+    bool OnLoginReward(std::string_view text);
+    bool OnMessageList(std::string_view text);
+    bool OnDeleteMessage(std::string_view text);
+    bool OnRankList(std::string_view text);
+
+    // The lists these commands keep, for the panels that show them. A failed command leaves the
+    // previous list in place.
+    const std::vector<net::MessageModel>& MessageModelList() const { return messageModelList_; }
+    // The last rank list, or nullptr before the first one arrived.
+    const net::RankList* RankList() const { return rankList_ ? &*rankList_ : nullptr; }
+    // Seconds a received rank list is shown before it is fetched again.
+    static constexpr int64_t kRankHoldSeconds = 60;
+
     // profile.energy = newEnergy; USER_PROFILE with ResData {"POWER", the difference}.
     void ChangeEnergy(const net::Energy& newEnergy, const net::Energy& oldEnergy);
     // USER_PROFILE with ResData {type, addNum}.
@@ -279,6 +301,12 @@ class HttpManager : public EventDispatcher {
     net::SlotForm slotForm_;
     net::ReceiveSlotRewardForm receiveSlotRewardForm_;
     net::ReceiveShareRewardForm receiveShareRewardForm_;
+
+    // Kept by the account and list commands.
+    net::MessageForm messageForm_;
+    net::DeleteMessageForm deleteMessageForm_;
+    std::vector<net::MessageModel> messageModelList_;
+    std::optional<net::RankList> rankList_;
 
     std::string_view sentForm_;  // set while a handler runs
 };

@@ -1,5 +1,7 @@
 #include "client/town/GameController.h"
 
+#include "client/rewards/GuideController.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -516,6 +518,10 @@ void GameController::ReqBuyBuild() {
                 ModuleManager::Instance().Show(ModuleType::SuperDoublePanel, preBuildInfo);
                 return;
             }
+            // The tutorial's purchase steps give way to the purchase they point at.
+            if (GuideController::Instance().needShowGuide &&
+                GuideController::Instance().currentGuideID <= 2)
+                ModuleManager::Instance().Hide(ModuleType::GuidePanel);
             SendBuyBuild(0, 0, 0);
             return;
     }

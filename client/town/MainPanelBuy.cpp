@@ -15,6 +15,7 @@
 #include "client/config/ConfigManager.h"
 #include "client/net/HttpManager.h"
 #include "client/platform/AdMananger.h"
+#include "client/rewards/GuideController.h"
 #include "client/town/BuildBaseRect.h"
 #include "client/town/BuildBezierData.h"
 #include "client/town/BuildBezierGO.h"
@@ -160,6 +161,11 @@ void MainPanel::OnBuyBuild(const net::BuyBuildData& data) {
 
 void MainPanel::OnBezierBuildOver(const BuildBezierData& data) {
     CreateBuild(data.buildID, data.landID, static_cast<int32_t>(BuildStatus::NORMAL), -1);
+    GuideController& guide = GuideController::Instance();
+    if (guide.needShowGuide && guide.currentGuideID <= 2) {
+        if (maskImg.Get() != nullptr) maskImg.Get()->SetActive(false);
+        guide.NextGuide();
+    }
     CheckAutoMerge();
     CheckNeedMergeGuide();
 }

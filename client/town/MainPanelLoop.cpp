@@ -18,6 +18,7 @@
 #include "client/platform/AdMananger.h"
 #include "client/platform/HostCallUtil.h"
 #include "client/prefs/PrefsManager.h"
+#include "client/rewards/GuideController.h"
 #include "client/town/BoardPayload.h"
 #include "client/town/BuildBaseRect.h"
 #include "client/town/BuildBezierData.h"
@@ -154,7 +155,11 @@ void MainPanel::AddLoopListeners() {
     OnUpdateBuild();
     CheckAutoMergeBtnCountDown();
     const net::UserData* user = HttpManager::Instance().UserData();
-    if (user != nullptr && user->profile.guide != 0) CheckNeedMergeGuide();
+    if (user != nullptr && user->profile.guide == 1) {
+        CheckNeedMergeGuide();
+    } else if (user != nullptr) {
+        GuideController::Instance().Init();
+    }
 }
 
 void MainPanel::RemoveLoopListeners() {
@@ -260,6 +265,8 @@ void MainPanel::OnCheckNeedMergeGuideEvent(const BaseEvent&) {
 
 void MainPanel::OnRequesting(const BaseEvent& e) {
     const bool* on = e.EventObj().As<bool>();
+    // The tutorial leads the player's hand itself: a request does not raise the mask then.
+    if (on != nullptr && *on && GuideController::Instance().needShowGuide) return;
     if (on != nullptr && maskImg.Get() != nullptr) maskImg.Get()->SetActive(*on);
 }
 

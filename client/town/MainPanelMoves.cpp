@@ -10,6 +10,7 @@
 #include "client/app/modules/ModuleManager.h"
 #include "client/app/util/Constant.h"
 #include "client/platform/HostCallUtil.h"
+#include "client/rewards/GuideController.h"
 #include "client/town/BuildBaseRect.h"
 #include "client/town/BuildComponent.h"
 #include "client/town/DragUI.h"
@@ -91,6 +92,11 @@ void MainPanel::OnDragOverBuild(BuildComponent& b) {
     // is unclear, so nothing is sold and the building goes home.
     const auto* drag = b.GetNode()->GetComponent<DragUI>();
     if (drag != nullptr && drag->IsCollision()) {
+        MoveToSourcePos(b);
+        return;
+    }
+    // Nothing is sold during the tutorial.
+    if (GuideController::Instance().needShowGuide) {
         MoveToSourcePos(b);
         return;
     }
@@ -180,6 +186,9 @@ void MainPanel::OnCollisionBuild(BuildComponent& moved, BuildComponent& touched)
         return;
     }
     moveBuildLandID = moved.LandID();
+    if (GuideController::Instance().needShowGuide &&
+        GuideController::Instance().currentGuideID == 3)
+        ModuleManager::Instance().Hide(ModuleType::GuidePanel);
     GameController::Instance().ReqComposeBuild(moved.LandID(), touched.LandID(), true);
 }
 
@@ -201,6 +210,12 @@ void MainPanel::OnComposeBuild() {
         target->UpgradeLevel();
         HostCallUtil::Instance().ReportEvent(Category::Homepage, EventName::tm_merge_click,
                                              ReportEventType::tab, WayType::None);
+        GuideController& guide = GuideController::Instance();
+        if (guide.needShowGuide && guide.currentGuideID == 3) {
+            if (maskImg.Get() != nullptr) maskImg.Get()->SetActive(false);
+            guide.NextGuide();
+            return;
+        }
         CheckNeedMergeGuide();
         return;
     }

@@ -23,8 +23,9 @@ import slot  # noqa: E402
 import events  # noqa: E402
 import login  # noqa: E402
 import menu  # noqa: E402
+import story  # noqa: E402
 
-MODULES = [ui, icons, buildings, board, scenes, slot, events, login, menu]
+MODULES = [ui, icons, buildings, board, scenes, slot, events, login, menu, story]
 
 
 def all_pictures():

@@ -23,6 +23,11 @@
 #include "client/slot/SlotWatchAdTipPanel.h"
 #include "client/town/MainPanel.h"
 #include "client/town/SwitchScenePanel.h"
+// The new mayor's story and tutorial, the login reward and the offline earnings.
+#include "client/rewards/GuidePanel.h"
+#include "client/rewards/LoginRewardPanel.h"
+#include "client/rewards/NewbieCartoonPanel.h"
+#include "client/rewards/OfflineRewardPanel.h"
 
 namespace client {
 
@@ -54,6 +59,11 @@ void RegisterPanels(ModuleManager& manager) {
     manager.RegisterPanel<SlotPanel>(ModuleType::SlotPanel);
     manager.RegisterPanel<SlotRewardPanel>(ModuleType::SlotRewardPanel);
     manager.RegisterPanel<SlotWatchAdTipPanel>(ModuleType::SlotWatchAdTipPanel);
+    // The new mayor's story and tutorial, the login reward and the offline earnings.
+    manager.RegisterPanel<NewbieCartoonPanel>(ModuleType::NewbieCartoonPanel);
+    manager.RegisterPanel<GuidePanel>(ModuleType::GuidePanel);
+    manager.RegisterPanel<LoginRewardPanel>(ModuleType::LoginRewardPanel);
+    manager.RegisterPanel<OfflineRewardPanel>(ModuleType::OfflineRewardPanel);
 }
 
 }  // namespace client

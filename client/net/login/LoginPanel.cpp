@@ -53,6 +53,10 @@ void LoginPanel::SetEnterGame(std::function<void()> enterGame) {
     EnterGameHook() = std::move(enterGame);
 }
 
+void LoginPanel::EnterTown() {
+    if (EnterGameHook()) EnterGameHook()();
+}
+
 void LoginPanel::OnAwake() {
     engine::Node* root = GetNode();
     login_ = engine::NodeRef(root->Find("login"));
@@ -193,14 +197,15 @@ void LoginPanel::ShowSplashOrEnter() {
         // A player who never played: no advertisement; the picture story enters the game. Without
         // any configuration the default of one hour starts the clock of the first advertisement.
         prefs.SetFirstEnterGameTime(now + showHourSeconds);
-        if (!ModuleManager::Instance().HasPanel(ModuleType::NewbieCartoonPanel)) {
-            // A build without the picture story still lets a new mayor into the town.
-            engine::Log::Warn("LoginPanel: no picture story; entering the town");
-            EnterGame();
-            return;
+        ModuleManager& modules = ModuleManager::Instance();
+        modules.Hide(ModuleType::LoginPanel);
+        modules.Show(ModuleType::NewbieCartoonPanel, {}, false);
+        // The story enters the town when it ends. One that cannot be shown (its template is
+        // missing) must not leave the mayor in front of an empty screen.
+        if (!modules.ModuleIsShow(ModuleType::NewbieCartoonPanel)) {
+            engine::Log::Warn("LoginPanel: the picture story cannot be shown; entering the town");
+            EnterTown();
         }
-        ModuleManager::Instance().Hide(ModuleType::LoginPanel);
-        ModuleManager::Instance().Show(ModuleType::NewbieCartoonPanel, {}, false);
         return;
     }
 

@@ -20,6 +20,8 @@ class LoginPanel : public AppModule {
     // Entering the game after the login panel has hidden: the town controller's Init plugs in
     // here. Without one, entering the game ends with the panel hidden.
     static void SetEnterGame(std::function<void()> enterGame);
+    // Enters the town through that hook (the picture story does, when it ends).
+    static void EnterTown();
 
     bool IsShowLogin() const { return isShowLogin; }
     float Process() const { return process; }
