@@ -143,9 +143,11 @@ inline void MakeGuest(const std::string& dataDir, const std::string& url = {}) {
     EXPECT_EQ(game.Wait(), 0);
 }
 
-// Past the tutorial, no bot raids, eight open empty cells, highest level `maxLevel`.
+// Past the tutorial, today's login reward taken, no bot raids, eight open empty cells, highest
+// level `maxLevel`.
 inline void SeedEmptyTown(server::PlayerState& p, int maxLevel, int64_t now) {
     p.guide = 1;
+    p.login_claimed_day = server::DayOf(now);
     p.max_build_id = 1000 + maxLevel;
     p.max_level = maxLevel;
     p.next_bot_event_at = now + 100'000'000;

@@ -152,6 +152,7 @@ TEST(BoardEndToEnd, AReturningMayorSeesTheServersTownCellForCellAndAgainAfterARe
     const int64_t later = Now() + 1500;
     EditMayor(db, [&](server::PlayerState& p) {
         p.guide = 1;
+        p.login_claimed_day = server::DayOf(Now());  // no login reward in front of the board
         p.max_build_id = 1008;
         p.max_level = 8;
         p.next_bot_event_at = Now() + 100'000'000;

@@ -62,9 +62,14 @@ TEST(LoginEndToEnd, AGuestEntersTheGameAndComesBackWithoutTheButtons) {
         DriverProcess game(GameArgs(dataDir));
         ASSERT_EQ(game.Send("wait " + kGuest + " 10")["ok"], true);
         EXPECT_EQ(game.Send("tap " + kGuest)["ok"], true);
-        // Login, profile, and half a second later the panel makes way for the game: a new mayor
-        // lands in their own town.
+        // Login, profile, and the panel makes way for the picture story of a new mayor; tapped
+        // through, it ends in their own town.
         EXPECT_EQ(game.Send("waitgone " + kLogin + " 10")["ok"], true);
+        EXPECT_EQ(game.Send("wait UICanvas/NewbieCartoonPanel 10")["ok"], true);
+        for (int taps = 0; taps < 10; ++taps) {
+            if (game.Send("tap UICanvas/NewbieCartoonPanel/mask")["ok"] != true) break;
+            game.Send("frames 30");
+        }
         EXPECT_EQ(game.Send("wait UICanvas/MainPanel/buildGroup/BuildBaseRect[19] 10")["ok"], true);
         EXPECT_EQ(game.Send("quit")["ok"], true);
         EXPECT_EQ(game.Wait(), 0);

@@ -81,6 +81,7 @@ TEST(LoopEndToEnd, BuyTwoMergeThemMoveAndSellByDragging) {
     // Past the tutorial, with an empty town of eight open cells and coins for a few purchases.
     WithMayor(db, [](server::PlayerState& p) {
         p.guide = 1;
+        p.login_claimed_day = server::DayOf(server::SystemClock().Now());
         p.coins = 10000;
         p.max_build_id = 1003;
         p.max_level = 3;

@@ -70,6 +70,7 @@ TEST(TownBotEndToEnd, TenGameMinutesOfBuyingAndMergingReachLevelEight) {
     server.WithMayor([&](server::PlayerState& p) {
         startLevel = p.max_level;
         p.guide = 1;
+        p.login_claimed_day = server::DayOf(server.Clock().Now());
         p.next_bot_event_at = server.Clock().Now() + 100'000'000;
         return true;
     });

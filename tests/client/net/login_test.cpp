@@ -299,15 +299,16 @@ TEST_F(LoginTest, TheFacebookButtonWithoutASignInServiceSaysLoginFailedAndKeepsT
     EXPECT_TRUE(ButtonsShown());
 }
 
-// Until the picture story is built, a new mayor goes straight into the town (never stuck on the
-// loading bar), and still never sees the advertisement.
-TEST_F(LoginTest, ANewPlayerNeverGetsTheAdvertisementAndEntersWithoutAPictureStory) {
+// A new mayor sees the picture story instead of the town (and never the advertisement); the
+// story enters the town when it ends.
+TEST_F(LoginTest, ANewPlayerNeverGetsTheAdvertisementAndEntersThroughThePictureStory) {
     StoreLogin(7, "tok-stored");
     std::string config = SplashConfig(true, -1);
     config.replace(config.find(R"("show_hour":1)"), 13, R"("show_hour":2)");
     stub_->On("/user/profile", StubAnswer::Json(ProfileAnswer(0, config)));
     Open();
     ASSERT_TRUE(WaitForProfile());
+    Frame();
     EXPECT_FALSE(Shown());
     EXPECT_EQ(Prefs().FirstEnterGameTime(), kNow + 2 * 3600);
     EXPECT_EQ(host_.Count("showAd"), 0u);
@@ -315,8 +316,24 @@ TEST_F(LoginTest, ANewPlayerNeverGetsTheAdvertisementAndEntersWithoutAPictureSto
     const std::vector<std::string> reports = Reports();
     EXPECT_NE(std::find(reports.begin(), reports.end(), "app_tallowmere/tm_app_first_load"),
               reports.end());
-    EXPECT_FALSE(ModuleManager::Instance().HasPanel(ModuleType::NewbieCartoonPanel));
-    EXPECT_EQ(entered, 1) << "without a picture story the new mayor enters at once";
+    ASSERT_TRUE(PanelShown(ModuleType::NewbieCartoonPanel));
+    EXPECT_EQ(entered, 0) << "the story comes first";
+    Modules().Hide(ModuleType::NewbieCartoonPanel);
+    EXPECT_EQ(entered, 1) << "the end of the story enters the town";
+}
+
+// A story that cannot be made (its template is broken) never leaves a new mayor in front of an
+// empty screen.
+TEST_F(LoginTest, ANewPlayerWhoseStoryCannotBeShownEntersAtOnce) {
+    WriteAsset("UI/NewbieCartoonPanel.json", "not a template");
+    StoreLogin(7, "tok-stored");
+    stub_->On("/user/profile", StubAnswer::Json(ProfileAnswer(0, SplashConfig(true, -1))));
+    Open();
+    ASSERT_TRUE(WaitForProfile());
+    Frame();
+    EXPECT_FALSE(Shown());
+    EXPECT_FALSE(PanelShown(ModuleType::NewbieCartoonPanel));
+    EXPECT_EQ(entered, 1);
 }
 
 TEST_F(LoginTest, AdvertisementNoticesEnterOnlyOnceTheProfileIsIn) {
