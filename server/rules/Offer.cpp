@@ -69,8 +69,10 @@ Offer ComputeOffer(const PlayerState& p, const GameData& g) {
 
     const int32_t superEvery = g.Tune().buy.super_every;
     const int64_t nextPurchase = counters::Get(p, counters::kBuys) + 1;
-    if (o.build_type == offer::kBuild && superEvery > 0 && nextPurchase % superEvery == 0 &&
-        b.next_id != 0 && g.Building(b.next_id) != nullptr) {
+    // Not during the tutorial, which leads a new mayor's first purchases straight to the cells it
+    // points at.
+    if (p.guide != 0 && o.build_type == offer::kBuild && superEvery > 0 &&
+        nextPurchase % superEvery == 0 && b.next_id != 0 && g.Building(b.next_id) != nullptr) {
         o.is_super = b.next_id;
     }
     if (p.coins < o.coin) {

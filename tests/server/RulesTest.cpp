@@ -186,6 +186,7 @@ TEST(ServerOffer, FollowsTheBoardAndTheBalance) {
 
 TEST(ServerOffer, EveryFewPurchasesOffersTheNextLevelUpForAVideo) {
     PlayerState p = Town();
+    p.guide = 1;  // past the tutorial, whose purchases are offered no better building
     p.coins = 1e9;
     const int32_t every = Game().Tune().buy.super_every;
     for (int32_t i = 1; i < every; ++i) {

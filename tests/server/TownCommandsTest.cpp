@@ -94,6 +94,50 @@ TEST_F(ServerTownTest, BuyingPlacesTheOfferedBuildingAndChargesItsPrice) {
     EXPECT_EQ(BuildAt(0), offer.build_id);
 }
 
+// The tutorial leads a new mayor through two purchases and a merge of them: with the starting
+// coins the two land side by side on the first cells, as the same building, and merging them
+// ends the tutorial.
+TEST_F(ServerTownTest, ANewMayorsFirstTwoPurchasesLandSideBySideAndEqualSoTheyMerge) {
+    ASSERT_EQ(server.Load(player.UserId()).guide, 0);
+    const net::BuyBuild first = Buy();
+    ASSERT_EQ(first.code, 0) << first.error;
+    const net::BuyBuild second = Buy();
+    ASSERT_EQ(second.code, 0) << second.error << " (the starting coins pay for both)";
+    EXPECT_EQ(first.data.land_id, LandAt(0));
+    EXPECT_EQ(second.data.land_id, LandAt(1));
+    EXPECT_EQ(first.data.build_id, second.data.build_id);
+    EXPECT_EQ(first.data.build_type, 0);
+    EXPECT_EQ(second.data.build_type, 0) << "no better building on offer to choose instead";
+    const net::Compose merged = Merge(second.data.land_id, first.data.land_id);
+    ASSERT_EQ(merged.code, 0) << merged.error;
+    EXPECT_EQ(BuildAt(0), Game().Building(first.data.build_id)->next_id);
+    EXPECT_EQ(server.Load(player.UserId()).guide, 1);
+}
+
+// Even where every purchase offers the better building, the tutorial's do not (the client
+// would open the choice instead of buying); after it they do.
+TEST(ServerTutorialTest, NoBetterBuildingIsOfferedWhileTheTutorialRuns) {
+    server::Tuning tuning = TestTuning();
+    tuning.buy.super_every = 1;
+    TestServer server(tuning);
+    TestClient player{server};
+    player.LoginAsGuest("tutorial-device");
+    net::BuyBuildForm form;
+    form.map_id = 1;
+    for (int i = 0; i < 2; ++i) {
+        const net::BuyBuild bought = player.Post<net::BuyBuild>(CmdEnum::BUY_BUILD, form);
+        ASSERT_EQ(bought.code, 0) << bought.error;
+        EXPECT_EQ(bought.data.pre_build_info.is_super, 0) << "purchase " << i + 1;
+    }
+    server.Edit(player.UserId(), [](server::PlayerState& p) {
+        p.guide = 1;
+        p.coins = 1000;
+    });
+    const net::BuyBuild after = player.Post<net::BuyBuild>(CmdEnum::BUY_BUILD, form);
+    ASSERT_EQ(after.code, 0) << after.error;
+    EXPECT_GT(after.data.pre_build_info.is_super, 0);
+}
+
 TEST_F(ServerTownTest, PurchasesWithoutCoinsOrWithoutAFreeCellAreRefused) {
     Place({}, 0);
     EXPECT_EQ(Town().pre_build_info.build_type, -1);
