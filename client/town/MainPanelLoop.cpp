@@ -18,6 +18,7 @@
 #include "client/platform/AdMananger.h"
 #include "client/platform/HostCallUtil.h"
 #include "client/prefs/PrefsManager.h"
+#include "client/rewards/AutoMergeGuideComponent.h"
 #include "client/rewards/GuideController.h"
 #include "client/town/BoardPayload.h"
 #include "client/town/BuildBaseRect.h"
@@ -96,6 +97,8 @@ void MainPanel::FindLoopWidgets() {
     autoMergeDurationText = Widget<engine::Text>(
         node, "rightBtnGroup/autoBtn/autoMergeDurationGroup/autoMergeDurationText");
     autoMergeGuide = RefOf(node->Find("AutoMergeGuideComponent"));
+    if (autoMergeGuide.Get() != nullptr)
+        autoMergeGuide.Get()->AddComponent<AutoMergeGuideComponent>();
     fingerGroup = RefOf(node->Find("fingerGroup"));
     fingerImg = RefOf(node->Find("fingerGroup/fingerImg"));
     if (buildBtn == nullptr || buildLevelText == nullptr || buildIcon == nullptr ||
