@@ -14,7 +14,8 @@ import ui
 from svg import Svg, Path
 
 CW, CH = 600, 760
-GROUND_Y = 560
+GROUND_Y = 400
+BAND_Y = 584  # the caption's paper band, below the scene
 
 
 def embed(dst, src, tx, ty, scale):
@@ -40,16 +41,19 @@ def building_at(s, level, cx, ground, scale=1.0):
 
 
 def card(sky_top="#8fcbea", sky_bottom="#e9f5f2", ground=(P.MOSS_LIGHT, P.MOSS)):
-    """A story card: sky, hills and ground inside an ink-outlined rounded frame."""
+    """A story card: sky, hills and ground above a paper band for the caption, in an
+    ink-outlined rounded frame."""
     s = Svg(CW, CH)
     s.rect(4, 4, CW - 8, CH - 8, rx=30, fill=s.linear([(0, sky_top), (1, sky_bottom)]))
     p = Path().M(8, GROUND_Y - 40)
     p.C(150, GROUND_Y - 110, 330, GROUND_Y - 20, CW - 8, GROUND_Y - 80)
     p.L(CW - 8, GROUND_Y + 10).L(8, GROUND_Y + 10).Z()
     s.path(str(p), fill="#a9cf86")
-    g = Path().M(4, GROUND_Y).L(CW - 4, GROUND_Y).L(CW - 4, CH - 34)
-    g.A(30, 30, 0, 0, 1, CW - 34, CH - 4).L(34, CH - 4).A(30, 30, 0, 0, 1, 4, CH - 34).Z()
-    s.path(str(g), fill=s.linear([(0, ground[0]), (1, ground[1])]))
+    s.rect(4, GROUND_Y, CW - 8, BAND_Y - GROUND_Y, fill=s.linear([(0, ground[0]), (1, ground[1])]))
+    band = Path().M(4, BAND_Y).L(CW - 4, BAND_Y).L(CW - 4, CH - 34)
+    band.A(30, 30, 0, 0, 1, CW - 34, CH - 4).L(34, CH - 4).A(30, 30, 0, 0, 1, 4, CH - 34).Z()
+    s.path(str(band), fill=s.linear([(0, P.CREAM_LIGHT), (1, P.CREAM)]))
+    s.line(4, BAND_Y, CW - 4, BAND_Y, P.INK, 4)
     return s
 
 
@@ -121,9 +125,12 @@ def story_merge():
     for x in (110, 250):
         plot(s, x, GROUND_Y + 90, 120)
         building_at(s, 2, x, GROUND_Y + 100, 1.1)
-    s.path(str(Path().M(110, GROUND_Y - 90).C(150, GROUND_Y - 170, 220, GROUND_Y - 170,
-                                             250, GROUND_Y - 100)),
-           stroke=P.BRASS, sw=6, cap="round")
+    # One dragged onto the other.
+    arc = Path().M(110, GROUND_Y + 10).C(140, GROUND_Y - 60, 220, GROUND_Y - 60, 244, GROUND_Y)
+    s.path(str(arc), stroke=P.CREAM_LIGHT, sw=10, cap="round", opacity=0.9)
+    s.path(str(arc), stroke=P.BRASS, sw=5, cap="round")
+    s.polygon([(232, GROUND_Y - 8), (256, GROUND_Y + 14), (248, GROUND_Y - 18)], fill=P.BRASS,
+              stroke=P.INK, sw=3)
     arrow_right(s, 300, 400, GROUND_Y + 10)
     plot(s, 490, GROUND_Y + 90, 140)
     D.rays(s, 480, GROUND_Y - 40, 40, 110, 12, P.BRASS_PALE, 0.5)
