@@ -8,6 +8,7 @@
 #include "client/net/login/LoginPanel.h"
 #include "client/platform/AdMananger.h"
 #include "client/platform/HostCallUtil.h"
+#include "client/rewards/GuideController.h"
 #include "client/slot/SlotController.h"
 #include "engine/app/ProcessState.h"
 
@@ -51,6 +52,7 @@ void ResetProcessState() {
     host.SetBuildSettings({});
 
     SlotController::Instance().Reset();
+    GuideController::Instance().Reset();
 
     ResetFlags(GamesManager::Instance());
     ResetFlags(GlobalDispatcher::Instance());

@@ -22,6 +22,8 @@ const char* UnusableBecause(const std::vector<GuideStepDef>& steps) {
 }  // namespace
 
 void GuideController::Init() {
+    if (started_) return;
+    started_ = true;
     guideConfig = ConfigManager::Instance().GuideSteps();
     if (const char* why = UnusableBecause(guideConfig)) {
         Debug::LogWarning("GuideController: no tutorial: the guide has {} ({} steps)", why,
@@ -54,6 +56,7 @@ void GuideController::SkipGuide() {
 }
 
 void GuideController::Reset() {
+    started_ = false;
     needShowGuide = false;
     currentGuideID = 0;
     guideConfig.clear();

@@ -19,7 +19,8 @@ class GuideController : public SingletonInstance<GuideController> {
     static constexpr int32_t ALL_GUIDE_STEP_COUNT = 3;
 
     // Starts the tutorial with the steps the configuration read (step 1 on screen), or logs why
-    // it cannot and leaves the guide off.
+    // it cannot and leaves the guide off. Once a run: a main screen shown again after the guide
+    // ended or was skipped does not start it over.
     void Init();
     // currentGuideID = 1 and the guide panel with step 1.
     void StartGuide();
@@ -27,7 +28,7 @@ class GuideController : public SingletonInstance<GuideController> {
     void NextGuide();
     // The skip button: the guide ends now.
     void SkipGuide();
-    // Guide off, no steps (a fresh run; tests).
+    // Guide off, no steps, not yet started (a fresh run; tests).
     void Reset();
 
     // The step on screen, or nullptr when the guide does not run.
@@ -43,6 +44,8 @@ class GuideController : public SingletonInstance<GuideController> {
 
     void ShowStep();
     void Stop();
+
+    bool started_ = false;
 };
 
 }  // namespace client

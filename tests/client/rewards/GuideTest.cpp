@@ -249,6 +249,12 @@ TEST_F(GuideTest, SkippingAtStepTwoEndsTheGuideAndLaterPurchasesChangeNothing) {
         EXPECT_EQ(Guide().currentGuideID, 2) << "nothing advances a skipped guide";
     }
     EXPECT_NE(BuildOn(2), nullptr) << "the purchases themselves land";
+    // The main screen shown again in this run does not start a skipped guide over.
+    Modules().Hide(ModuleType::MainPanel);
+    Modules().Show(ModuleType::MainPanel);
+    Frame();
+    EXPECT_FALSE(Guide().needShowGuide);
+    EXPECT_FALSE(OverlayShown());
     // With the guide gone the board masks itself for requests again.
     Panel()->GetNode()->Find("buildBtn")->GetComponent<engine::Button>()->Click();
     EXPECT_TRUE(Masked());
