@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "TownSession.h"
 #include "server/Clock.h"
+#include "support/LoopbackPort.h"
 
 namespace {
 
@@ -49,6 +51,8 @@ bool TapAt(DriverProcess& game, e2e::Point p) {
 
 TEST(NewPlayerEndToEnd, TheStoryAndTheFingerLeadAGuestThroughTwoPurchasesAndAMerge) {
     const std::string dataDir = FreshDir("newplayer_e2e");
+    // The embedded server on a port of its own (tests run side by side).
+    std::ofstream(dataDir + "/server.port") << test::FreeLoopbackPort() << "\n";
     {
         DriverProcess game(e2e::GameArgs(dataDir));
         ASSERT_EQ(game.Send("wait " + kLogin + "/login/guestLoginBtn 15")["ok"], true);
@@ -123,6 +127,7 @@ TEST(NewPlayerEndToEnd, TheStoryAndTheFingerLeadAGuestThroughTwoPurchasesAndAMer
     EXPECT_FALSE(e2e::Shown(game, kGuide));
     EXPECT_EQ(game.Send("quit")["ok"], true);
     EXPECT_EQ(game.Wait(), 0);
+    std::filesystem::remove_all(dataDir);
 }
 
 TEST(NewPlayerEndToEnd, AReturningMayorTakesTheLoginRewardFirstThenTheOfflineEarnings) {
