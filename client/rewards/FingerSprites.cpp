@@ -22,8 +22,9 @@ FingerSprites FingerSprites::Of(const engine::Node& finger) {
 }
 
 void FingerSprites::Show(engine::Node& finger, int picture) const {
-    if (auto* image = finger.GetComponent<engine::Image>())
-        image->picture = picture == 1 ? pressed : raised;
+    auto* image = finger.GetComponent<engine::Image>();
+    const std::string& wanted = picture == 1 ? pressed : raised;
+    if (image != nullptr && image->picture != wanted) image->picture = wanted;
 }
 
 }  // namespace client

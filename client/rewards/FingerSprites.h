@@ -15,7 +15,7 @@ struct FingerSprites {
     std::string pressed;
 
     [[nodiscard]] static FingerSprites Of(const engine::Node& finger);
-    // Shows picture 0 or 1 on the finger.
+    // Shows picture 0 or 1 on the finger (nothing changes when it shows it already).
     void Show(engine::Node& finger, int picture) const;
 };
 
