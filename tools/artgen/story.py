@@ -108,12 +108,12 @@ def story_buy():
               stroke=P.INK, sw=3)
     for (x, y) in ((250, 300), (310, 270)):
         D.coin(s, x, y, 16)
-    embed(s, D_finger(), 150, GROUND_Y + 40, 1.1)
+    embed(s, finger_picture(), 150, GROUND_Y + 40, 1.1)
     frame(s)
     return s
 
 
-def D_finger():
+def finger_picture():
     f = Svg(96, 96)
     D.finger(f, 4, 4, 88)
     return f
