@@ -212,6 +212,39 @@ TEST_F(WelcomePanelsTest, ASecondOfflineAnswerReopensThePanelWithTheNewAmount) {
     EXPECT_EQ(Http().UserData()->profile.coins, 4700);
 }
 
+TEST_F(WelcomePanelsTest, AVideoNotShownSendsNothingAndLeavesEitherPanelOpen) {
+    nlohmann::json none = Reward(1, 0);
+    none["is_login_reward"] = 0;
+    for (ModuleType panel : {kLogin, kOffline}) {
+        SCOPED_TRACE(std::string(EnumName(panel)));
+        EnterWith(panel == kLogin ? Reward(2, 10) : none, Reward(2, 5), 900);
+        ASSERT_TRUE(Shown(panel));
+        // No video has loaded yet: the ad manager refuses, the dialog stays.
+        Press(panel, panel == kLogin ? "baseUI/adBtn" : "baseUI/doubleBtn");
+        Advance(kVideoSeconds + 1);  // as long as a video would have taken
+        EXPECT_TRUE(Shown(panel));
+        EXPECT_EQ(Sent(kLoginReward) + Sent(kOfflineReward), 0u);
+        Modules().Hide(panel);
+        Frame();
+    }
+}
+
+TEST_F(WelcomePanelsTest, TheOfflineVideoWatchedToTheEndCollectsTheDouble) {
+    nlohmann::json none = Reward(1, 0);
+    none["is_login_reward"] = 0;
+    EnterWith(none, Reward(2, 5), 900);
+    LoadVideo();
+    Press(kOffline, "baseUI/doubleBtn");
+    EXPECT_EQ(Reports("tm_offline_window_click"), 1u);
+    EXPECT_EQ(AdMananger::Instance().RewardAdName(), AdName::OffLineMultipleReward);
+    Reply(kOfflineReward, {{"success", 1}, {"coins", 1800}});
+    Advance(kVideoSeconds + 0.5);
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(LastForm(kOfflineReward).value("is_double", -1), 1);
+    EXPECT_FALSE(Shown(kOffline));
+    EXPECT_EQ(Http().UserData()->profile.coins, 2300);
+}
+
 // The picture story with the game's clock moved by hand.
 class StoryTest : public RewardsFixture {
   protected:
