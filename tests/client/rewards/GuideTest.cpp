@@ -125,6 +125,51 @@ class GuideTest : public BoardFixture {
     bool Masked() { return Panel()->GetNode()->Find("maskImg")->ActiveSelf(); }
     engine::Node* Piece(const char* name) { return Overlay()->GetNode()->Find(name); }
 
+    // The shipped steps against the main screen as laid out now: steps 1 and 2 frame the build
+    // button with the finger on it, step 3 frames the two cells the first purchases land on and
+    // the finger glides from the second to the first.
+    void ExpectStepsFrameTheMainScreen() {
+        const engine::Vec2 screen{720, NodeUtil::ScreenHeight()};
+        constexpr float kSlack = 30;  // how far a frame may stand off what it frames
+        auto within = [](engine::Vec2 p, const engine::Rect& r) { return r.Contains(p); };
+        auto bright = [&](int n) {
+            const GuideLayout l =
+                GuideLayout::Of(*ConfigManager::Instance().GetGuideStep(n), screen);
+            return std::make_pair(
+                engine::Rect{l.bright.topLeft.x, l.bright.topLeft.y - l.bright.size.y,
+                             l.bright.size.x, l.bright.size.y},
+                l.finger);
+        };
+        const engine::Rect button = Panel()->GetNode()->Find("buildBtn")->WorldRect();
+        const engine::Vec2 buttonCentre{button.x + button.w / 2, button.y + button.h / 2};
+        for (int n : {1, 2}) {
+            SCOPED_TRACE(n);
+            const auto [r, finger] = bright(n);
+            EXPECT_TRUE(within(buttonCentre, r));
+            EXPECT_NEAR(r.x, button.x, kSlack);
+            EXPECT_NEAR(r.x + r.w, button.x + button.w, kSlack);
+            EXPECT_NEAR(r.y, button.y, kSlack);
+            EXPECT_NEAR(r.y + r.h, button.y + button.h, kSlack);
+            ASSERT_EQ(finger.size(), 1u);
+            EXPECT_TRUE(within(finger[0], button)) << "the finger is on the button";
+        }
+        const auto [r, finger] = bright(3);
+        // The cells where the first two purchases land (the first two empty ones, side by side).
+        const engine::Rect first = Cell(0).GetNode()->WorldRect();
+        const engine::Rect second = Cell(1).GetNode()->WorldRect();
+        for (const engine::Rect& cell : {first, second}) {
+            const engine::Vec2 centre{cell.x + cell.w / 2, cell.y + cell.h / 2};
+            EXPECT_TRUE(within(centre, r));
+            EXPECT_TRUE(within(centre + engine::Vec2{0, 30}, r)) << "where a player grips it";
+        }
+        EXPECT_NEAR(r.x, first.x, kSlack * 2);
+        EXPECT_NEAR(r.x + r.w, second.x + second.w, kSlack * 2);
+        ASSERT_EQ(finger.size(), 2u);
+        EXPECT_NEAR(finger[0].x, second.x + second.w / 2, kSlack);
+        EXPECT_NEAR(finger[1].x, first.x + first.w / 2, kSlack);
+        for (const engine::Vec2& f : finger) EXPECT_TRUE(within(f, r));
+    }
+
     // A tap on the build button and the purchase's flight until it has landed on `land`.
     void Buy(int land, int build = 1001) {
         stub_->Queue(
@@ -290,43 +335,14 @@ TEST_F(GuideTest, ADropOnTheDeleteButtonSellsNothingDuringTheTutorial) {
 // moving the guide fails here.
 TEST_F(GuideTest, TheShippedStepsPointAtTheMainScreensBuildButtonAndFirstTwoCells) {
     EnterNew();
-    const engine::Vec2 screen{720, NodeUtil::ScreenHeight()};
-    constexpr float kSlack = 30;  // how far a frame may stand off what it frames
-    auto within = [](engine::Vec2 p, const engine::Rect& r) { return r.Contains(p); };
-    auto bright = [&](int n) {
-        const GuideLayout l = GuideLayout::Of(*ConfigManager::Instance().GetGuideStep(n), screen);
-        return std::make_pair(engine::Rect{l.bright.topLeft.x, l.bright.topLeft.y - l.bright.size.y,
-                                           l.bright.size.x, l.bright.size.y},
-                              l.finger);
-    };
-    const engine::Rect button = Panel()->GetNode()->Find("buildBtn")->WorldRect();
-    const engine::Vec2 buttonCentre{button.x + button.w / 2, button.y + button.h / 2};
-    for (int n : {1, 2}) {
-        SCOPED_TRACE(n);
-        const auto [r, finger] = bright(n);
-        EXPECT_TRUE(within(buttonCentre, r));
-        EXPECT_NEAR(r.x, button.x, kSlack);
-        EXPECT_NEAR(r.x + r.w, button.x + button.w, kSlack);
-        EXPECT_NEAR(r.y, button.y, kSlack);
-        EXPECT_NEAR(r.y + r.h, button.y + button.h, kSlack);
-        ASSERT_EQ(finger.size(), 1u);
-        EXPECT_TRUE(within(finger[0], button)) << "the finger is on the button";
+    // On this phone's screen and on a taller one.
+    for (const int height : {1280, 1560}) {
+        SCOPED_TRACE(height);
+        platform_->Resize({720, height});
+        Frame();
+        ASSERT_EQ(NodeUtil::ScreenHeight(), static_cast<float>(height));
+        ExpectStepsFrameTheMainScreen();
     }
-    const auto [r, finger] = bright(3);
-    // The cells where the first two purchases land (the first two empty ones, side by side).
-    const engine::Rect first = Cell(0).GetNode()->WorldRect();
-    const engine::Rect second = Cell(1).GetNode()->WorldRect();
-    for (const engine::Rect& cell : {first, second}) {
-        const engine::Vec2 centre{cell.x + cell.w / 2, cell.y + cell.h / 2};
-        EXPECT_TRUE(within(centre, r));
-        EXPECT_TRUE(within(centre + engine::Vec2{0, 30}, r)) << "where a player grips it";
-    }
-    EXPECT_NEAR(r.x, first.x, kSlack * 2);
-    EXPECT_NEAR(r.x + r.w, second.x + second.w, kSlack * 2);
-    ASSERT_EQ(finger.size(), 2u);
-    EXPECT_NEAR(finger[0].x, second.x + second.w / 2, kSlack);
-    EXPECT_NEAR(finger[1].x, first.x + first.w / 2, kSlack);
-    for (const engine::Vec2& f : finger) EXPECT_TRUE(within(f, r));
 }
 
 // A guide the game cannot use: a log line, no guide, and a board the player can use.
