@@ -132,45 +132,54 @@ TEST(NewPlayerEndToEnd, TheStoryAndTheFingerLeadAGuestThroughTwoPurchasesAndAMer
 
 TEST(NewPlayerEndToEnd, AReturningMayorTakesTheLoginRewardFirstThenTheOfflineEarnings) {
     const std::string dataDir = FreshDir("returning_e2e");
-    e2e::TestServer server(dataDir);
-    ASSERT_TRUE(server.Running());
-    e2e::MakeGuest(dataDir, server.Url());
-    // Past the tutorial, today's reward taken, a few buildings earning.
-    server.WithMayor([&](server::PlayerState& p) {
-        e2e::SeedEmptyTown(p, 3, server.Clock().Now());
+    const std::string db = dataDir + "/server.db";
+    std::ofstream(dataDir + "/server.port") << test::FreeLoopbackPort() << "\n";
+    ASSERT_NO_FATAL_FAILURE(e2e::MakeGuest(dataDir));
+    // The mayor was last here yesterday, past the tutorial, with a few buildings earning: the
+    // day's login reward is due and the town earned while the mayor was away.
+    const int64_t now = server::SystemClock().Now();
+    server::PlayerState before;
+    e2e::WithMayor(db, [&](server::PlayerState& p) {
+        e2e::SeedEmptyTown(p, 3, now);
         for (size_t i = 0; i < 4; ++i) p.cells[i].build_id = 1002;
-        p.login_claimed_day = server::DayOf(server.Clock().Now());
-        p.last_seen = server.Clock().Now();
-        p.income_at = server.Clock().Now();
+        p.login_claimed_day = server::DayOf(now) - 1;
+        p.last_seen = now - 3 * 3600;
+        p.income_at = now - 3 * 3600;
+        before = p;
         return true;
     });
-    // A day away: tomorrow's reward is due and the town earned while the mayor was gone.
-    server.Clock().Advance(86400);
 
-    DriverProcess game(e2e::GameArgs(dataDir, server.Url()));
+    DriverProcess game(e2e::GameArgs(dataDir));
     ASSERT_EQ(game.Send("wait " + kLoginReward + "/baseUI/todayReward 15")["ok"], true);
     EXPECT_FALSE(e2e::Shown(game, kOffline)) << "the login reward comes first";
-    const server::PlayerState before = server.Mayor();
-    ASSERT_GT(before.offline_coin, 0);
     game.Send("frames 60");
     // The close button takes the plain reward.
     ASSERT_EQ(game.Send("tap " + kLoginReward + "/baseUI/closeBtn")["ok"], true);
-    ASSERT_TRUE(
-        e2e::Until(game, [&] { return server.Mayor().login_days == before.login_days + 1; }));
     ASSERT_EQ(game.Send("waitgone " + kLoginReward + " 10")["ok"], true);
 
-    // Then the offline earnings, with the server's amount.
+    // Then the offline earnings, which the server kept for the mayor.
     ASSERT_EQ(game.Send("wait " + kOffline + "/baseUI/numText 10")["ok"], true);
     const json num = game.Send("get " + kOffline + "/baseUI/numText")["node"];
     EXPECT_EQ(num["text"].get<std::string>().substr(0, 1), "+");
+    EXPECT_NE(num["text"], "+0");
     game.Send("frames 60");
-    const double coins = server.Mayor().coins;
     ASSERT_EQ(game.Send("tap " + kOffline + "/baseUI/closeBtn")["ok"], true);
     ASSERT_EQ(game.Send("waitgone " + kOffline + " 10")["ok"], true);
-    ASSERT_TRUE(e2e::Until(game, [&] { return server.Mayor().offline_coin == 0; }));
-    EXPECT_GT(server.Mayor().coins, coins);
+    game.Send("frames 30");
     EXPECT_EQ(game.Send("quit")["ok"], true);
     EXPECT_EQ(game.Wait(), 0);
+
+    // The server paid both: the reward of the day and the coins of the absence.
+    server::PlayerState after;
+    e2e::WithMayor(db, [&](server::PlayerState& p) {
+        after = p;
+        return false;
+    });
+    EXPECT_EQ(after.login_days, before.login_days + 1);
+    EXPECT_EQ(after.login_claimed_day, server::DayOf(now));
+    EXPECT_EQ(after.offline_coin, 0);
+    EXPECT_GT(after.coins, before.coins);
+    std::filesystem::remove_all(dataDir);
 }
 
 }  // namespace
