@@ -143,6 +143,32 @@ inline void MakeGuest(const std::string& dataDir, const std::string& url = {}) {
     EXPECT_EQ(game.Wait(), 0);
 }
 
+// A new mayor's way into the town: taps through the picture story and skips the tutorial's
+// guide, for tests about something else (a mayor past the tutorial meets neither). False when
+// the town's build button is not reachable within `seconds`.
+inline bool PastTheStoryAndTheGuide(test::DriverProcess& game, double seconds = 15) {
+    const std::string story = "UICanvas/NewbieCartoonPanel";
+    const std::string guide = "UICanvas/GuidePanel";
+    const auto end = std::chrono::steady_clock::now() +
+                     std::chrono::milliseconds(static_cast<int64_t>(seconds * 1000));
+    while (std::chrono::steady_clock::now() < end) {
+        auto shown = [&](const std::string& path) {
+            const json n = game.Send("get " + path);
+            return n["ok"] == true && n["node"]["active"] == true;
+        };
+        if (shown(story)) {
+            game.Send("tap " + story + "/mask");
+        } else if (shown(guide)) {
+            game.Send("tap " + guide + "/skipBtn");
+        } else if (shown(kPanel + "/buildBtn")) {
+            return true;
+        }
+        game.Send("frames 20");
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
 // Past the tutorial, today's login reward taken, no bot raids, eight open empty cells, highest
 // level `maxLevel`.
 inline void SeedEmptyTown(server::PlayerState& p, int maxLevel, int64_t now) {

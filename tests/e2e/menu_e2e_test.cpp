@@ -81,6 +81,7 @@ void SignInFromLoginPanel(DriverProcess& game, const std::string& button) {
     ASSERT_EQ(game.Send("wait " + kSignIn + "/" + button + " 10")["ok"], true);
     ASSERT_EQ(game.Send("tap " + kSignIn + "/" + button)["ok"], true);
     ASSERT_EQ(game.Send("waitgone " + kLogin + " 15")["ok"], true);
+    ASSERT_TRUE(e2e::PastTheStoryAndTheGuide(game)) << "a new mayor's story and guide";
     ASSERT_EQ(game.Send("wait " + kPanel + "/buildBtn 15")["ok"], true);
 }
 
@@ -148,6 +149,7 @@ TEST(MenuEndToEnd, TheMenuSwitchesTheGenderOnTheServerAndOpensTheHandbook) {
         DriverProcess game(GameArgs(dir));
         ASSERT_EQ(game.Send("wait " + kLogin + "/login/guestLoginBtn 15")["ok"], true);
         ASSERT_EQ(game.Send("tap " + kLogin + "/login/guestLoginBtn")["ok"], true);
+        ASSERT_TRUE(e2e::PastTheStoryAndTheGuide(game)) << "a new mayor's story and guide";
         ASSERT_EQ(game.Send("wait " + kPanel + "/buildBtn 15")["ok"], true);
         // A first building: level 1 is reached.
         ASSERT_EQ(game.Send("tap " + kPanel + "/buildBtn")["ok"], true);
@@ -178,8 +180,10 @@ TEST(MenuEndToEnd, TheMenuSwitchesTheGenderOnTheServerAndOpensTheHandbook) {
         return false;
     });
     {
-        // The next start: the gender came back from the server.
+        // The next start: the gender came back from the server. (The guide was skipped, not
+        // finished: the story and the guide come again.)
         DriverProcess game(GameArgs(dir));
+        ASSERT_TRUE(e2e::PastTheStoryAndTheGuide(game));
         ASSERT_EQ(game.Send("wait " + kPanel + "/buildBtn 15")["ok"], true);
         EXPECT_EQ(game.Send("get " + kAvatar)["node"]["picture"],
                   "Texture/defaultFemalePlayerIcon");
