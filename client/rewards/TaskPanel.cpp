@@ -6,6 +6,7 @@
 #include "client/app/modules/ModuleManager.h"
 #include "client/net/HttpManager.h"
 #include "client/platform/HostCallUtil.h"
+#include "client/rewards/GuideController.h"
 #include "client/rewards/MainTaskItem.h"
 #include "client/rewards/PanelButtons.h"
 #include "client/rewards/TaskItem.h"
@@ -71,8 +72,9 @@ MainTaskItem* TaskPanel::MainRow(int i) const {
 
 void TaskPanel::OnShow() {
     CommonAppModule::OnShow();
-    // (The tutorial's step on this panel belongs to the guide, which is not part of the game
-    // yet.)
+    // A tutorial with a fourth step points at this panel: opening it is that step done.
+    GuideController& guide = GuideController::Instance();
+    if (guide.needShowGuide && guide.currentGuideID == 4) guide.NextGuide();
     PanelButtons::Bind(closeBtn, this,
                        [] { ModuleManager::Instance().Hide(ModuleType::TaskPanel); });
     const HttpManager& http = HttpManager::Instance();
