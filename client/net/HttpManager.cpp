@@ -124,6 +124,8 @@ void HttpManager::Setup() {
     hasAppConfig_ = false;
     DailyTaskList.clear();
     MainTaskList.clear();
+    messageModelList_.clear();
+    rankList_.reset();
 
     net::SetSkippedFieldSink(&LogSkippedField);
     std::string fromHost = HostCallUtil::Instance().GetServerHost();

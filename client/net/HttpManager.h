@@ -51,10 +51,10 @@ class HttpManager : public EventDispatcher {
     static HttpManager& Instance();
 
     // Starts the run: the server address from the native host (kept for the preferences' host
-    // check too), an empty queue, no player records, this dispatcher as the one panels wait on
-    // for SERVER_RETURN, the player's records for the ad manager, and — when the entry object
-    // exists — its offline-time and gender services. Call once after the host is set and the
-    // scene is built, before the first frame (again in tests, to start over).
+    // check too), an empty queue, no player records and no kept lists, this dispatcher as the one
+    // panels wait on for SERVER_RETURN, the player's records for the ad manager, and — when the
+    // entry object exists — its offline-time and gender services. Call once after the host is set
+    // and the scene is built, before the first frame (again in tests, to start over).
     void Setup();
 
     Links& GetLinks() { return links_; }

@@ -213,13 +213,23 @@ TEST_F(WelcomePanelsTest, ASecondOfflineAnswerReopensThePanelWithTheNewAmount) {
 }
 
 TEST_F(WelcomePanelsTest, AVideoNotShownSendsNothingAndLeavesEitherPanelOpen) {
+    // An ad network that never fills: no video is ever ready.
+    std::vector<std::string> problems;
+    host::HostSettings settings = host::LoadHostSettings({}, &problems);
+    settings.ads.fillRate = 0;
+    AdMananger::Instance().Reset();
+    AdMananger::Instance().SetSdk(nullptr);
+    network_ =
+        std::make_unique<host::StandInAdNetwork>(settings.ads, settings.build.rewardedAdUnitId);
+    AdMananger::Instance().SetSdk(network_.get());
+    AdMananger::Instance().Setup();
     nlohmann::json none = Reward(1, 0);
     none["is_login_reward"] = 0;
     for (ModuleType panel : {kLogin, kOffline}) {
         SCOPED_TRACE(std::string(EnumName(panel)));
         EnterWith(panel == kLogin ? Reward(2, 10) : none, Reward(2, 5), 900);
         ASSERT_TRUE(Shown(panel));
-        // No video has loaded yet: the ad manager refuses, the dialog stays.
+        // No video: the ad manager refuses, the dialog stays.
         Press(panel, panel == kLogin ? "baseUI/adBtn" : "baseUI/doubleBtn");
         Advance(kVideoSeconds + 1);  // as long as a video would have taken
         EXPECT_TRUE(Shown(panel));
