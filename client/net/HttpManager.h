@@ -151,6 +151,20 @@ class HttpManager : public EventDispatcher {
     void ReqReceiveShareReward();
     bool OnReceiveShareReward(std::string_view text);
 
+    // --- visits and other mayors (SocialRequests.cpp) --------------------------------------
+    // SOCIAL_INTERACT: pollute (0), clean (1) or heal (2) the visited town. The answer raises
+    // TROUBLE, CLEAR_RUBBISH or HEAL_BUILD with its TroubleData, by the kind that was sent.
+    void ReqTroubler(int32_t otherID);
+    void ReqClearRubbish(int32_t otherID);
+    void ReqHealBuild(int32_t otherID, int32_t landID);
+    bool OnSocialInteract(std::string_view text);
+    // The related-mayors list, handed to the visit controller.
+    void ReqGetSocialList();
+    bool OnGetSocialList(std::string_view text);
+    // A normal visit of another mayor's town.
+    void ReqVisitOtherPlayerScene(int32_t otherID);
+    bool OnVisitOhterPlayerScene(std::string_view text);
+
     // --- profile commands (ProfileRequests.cpp) ---------------------------------------------
     // SELECT_GENDER: gender 1 when `isMale`, else 2. Success stores it and raises
     // UPDATE_HEAD_ICON; an answer with success 0 changes nothing.
@@ -301,6 +315,8 @@ class HttpManager : public EventDispatcher {
     net::SlotForm slotForm_;
     net::ReceiveSlotRewardForm receiveSlotRewardForm_;
     net::ReceiveShareRewardForm receiveShareRewardForm_;
+    net::SocialEventForm socialEventForm_;
+    net::VisitOtherPlayerSceneForm visitOtherPlayerSceneForm_;
 
     // Kept by the account and list commands.
     net::MessageForm messageForm_;

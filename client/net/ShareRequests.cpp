@@ -2,6 +2,7 @@
 #include "client/app/core/Debug.h"
 #include "client/net/HttpManager.h"
 #include "client/slot/SlotController.h"
+#include "client/social/VisitController.h"
 #include "protocol/records/SocialRecords.h"
 
 namespace client {
@@ -23,6 +24,7 @@ bool HttpManager::OnReceiveShareReward(std::string_view text) {
         }
     }
     SlotController::Instance().Init();
+    VisitController::Instance().isShare = true;
     DispatchEvent(EventType::RECEIVE_SHARE_REWARD);
     return true;
 }

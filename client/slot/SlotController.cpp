@@ -18,6 +18,7 @@
 #include "client/net/HttpManager.h"
 #include "client/platform/AdMananger.h"
 #include "client/platform/HostCallUtil.h"
+#include "client/social/VisitController.h"
 
 namespace client {
 
@@ -165,7 +166,8 @@ void SlotController::NeedShowRewardPanel(bool isAutoSpin) {
                 SoundManager::Instance().PlaySound(SoundName::Get_LITTLE_COIN);
                 HttpManager::Instance().AnnounceResource("COIN", info.reward);
             } else {
-                GotoOtherPlayerScene();
+                // The intermission leads on to the visit (GotoOtherPlayerScene).
+                ModuleManager::Instance().Show(ModuleType::SocialEventPanel, info.reward_type);
             }
             RaiseSlotReward();
             return;
@@ -208,13 +210,18 @@ void SlotController::SettleClaim(bool isAutoSpin) {
 }
 
 void SlotController::GotoOtherPlayerScene() {
-    // The raid on another mayor's town comes with the visits; until then the spin simply ends.
-    if (!slotSubmitData) return;
-    const net::AttackPlayerData& other = slotSubmitData->other_attack_info.user_info;
-    Debug::LogWarning(
-        "SlotController: a {} of {} coins on mayor {} is not played yet",
-        GetRewardType() == static_cast<int32_t>(SlotRewardType::STEAL) ? "steal" : "rob",
-        GetSocialReward(), other.other_id);
+    if (!slotSubmitData) {
+        Debug::LogWarning("SlotController: a visit asked for without a spin");
+        return;
+    }
+    const int32_t type = GetRewardType();
+    if (type != static_cast<int32_t>(SlotRewardType::STEAL) &&
+        type != static_cast<int32_t>(SlotRewardType::ROB)) {
+        Debug::LogWarning("SlotController: the last spin ({}) leads to no visit", type);
+        return;
+    }
+    VisitController::Instance().VisitOtherPlayerScene(slotSubmitData->other_attack_info,
+                                                      static_cast<VisitType>(type));
 }
 
 void SlotController::ReqReceiveReward(int32_t doubled) {

@@ -69,7 +69,7 @@ class SlotController : public SingletonInstance<SlotController> {
     // Asks for the energy cool-down to be shortened: the first time in a run the explanation,
     // afterwards the video "ReducePowerCd".
     void ReqReduceCD();
-    // Starts the visit of a steal or rob result. Visits are not built yet: logged.
+    // Starts the visit of the last spin's steal or rob (the intermission calls it).
     void GotoOtherPlayerScene();
 
     int32_t GetMultiple() const;

@@ -21,6 +21,8 @@
 #include "client/slot/SlotPanel.h"
 #include "client/slot/SlotRewardPanel.h"
 #include "client/slot/SlotWatchAdTipPanel.h"
+#include "client/social/SocialEventPanel.h"
+#include "client/social/VisitPanel.h"
 #include "client/town/MainPanel.h"
 #include "client/town/SwitchScenePanel.h"
 // The new mayor's story and tutorial, the login reward and the offline earnings.
@@ -64,6 +66,9 @@ void RegisterPanels(ModuleManager& manager) {
     manager.RegisterPanel<GuidePanel>(ModuleType::GuidePanel);
     manager.RegisterPanel<LoginRewardPanel>(ModuleType::LoginRewardPanel);
     manager.RegisterPanel<OfflineRewardPanel>(ModuleType::OfflineRewardPanel);
+    // Other mayors: the raid's intermission and the visit.
+    manager.RegisterPanel<SocialEventPanel>(ModuleType::SocialEventPanel);
+    manager.RegisterPanel<VisitPanel>(ModuleType::VisitPanel);
 }
 
 }  // namespace client
