@@ -10,6 +10,7 @@
 #include "client/platform/HostCallUtil.h"
 #include "client/rewards/GuideController.h"
 #include "client/slot/SlotController.h"
+#include "client/social/VisitController.h"
 #include "engine/app/ProcessState.h"
 
 namespace client {
@@ -53,6 +54,7 @@ void ResetProcessState() {
 
     SlotController::Instance().Reset();
     GuideController::Instance().Reset();
+    VisitController::Instance().Reset();
 
     ResetFlags(GamesManager::Instance());
     ResetFlags(GlobalDispatcher::Instance());

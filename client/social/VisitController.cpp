@@ -45,7 +45,7 @@ bool VisitController::Sanitize(net::AttackData& info) {
     }
     const ConfigManager& tables = ConfigManager::Instance();
     for (net::BuildInfo& cell : cells) {
-        if (cell.build_id > kEmptyCell && tables.GetBuildConfig(cell.build_id) == nullptr) {
+        if (cell.build_id > kEmptyCell && tables.BuildConfigMap().Find(cell.build_id) == nullptr) {
             engine::Log::Warn("VisitController: unknown building {} on land {}; the cell is left "
                               "empty",
                               cell.build_id, cell.land_id);
@@ -56,7 +56,7 @@ bool VisitController::Sanitize(net::AttackData& info) {
                               cell.build_id, cell.land_id);
             cell.build_id = kLockedCell;
         }
-        if (cell.build_id > kEmptyCell && tables.GetLandConfig(cell.land_id) == nullptr) {
+        if (cell.build_id > kEmptyCell && tables.LandConfigMap().Find(cell.land_id) == nullptr) {
             engine::Log::Warn("VisitController: a building on unknown land {}; the cell is left "
                               "empty",
                               cell.land_id);
@@ -106,7 +106,7 @@ void VisitController::SetSocialPanelData(const net::SocialData& data) {
 
 int32_t VisitController::LevelOfBuild(int32_t buildID) {
     if (buildID <= 0) return 0;
-    const config::BuildConfig* cfg = ConfigManager::Instance().GetBuildConfig(buildID);
+    const config::BuildConfig* cfg = ConfigManager::Instance().BuildConfigMap().Find(buildID);
     return cfg != nullptr ? cfg->level : 0;
 }
 
@@ -121,7 +121,7 @@ bool VisitController::HaveLandmark(int32_t id) const {
 }
 
 int32_t VisitController::GetLandAddPercentByLandID(int32_t landID) const {
-    const config::LandConfig* land = ConfigManager::Instance().GetLandConfig(landID);
+    const config::LandConfig* land = ConfigManager::Instance().LandConfigMap().Find(landID);
     if (land == nullptr) return 0;
     const std::vector<net::BuildInfo>& cells = playerInfo.map_info.build_info;
     const int32_t i = land->index - 1;

@@ -40,7 +40,7 @@ namespace {
 
 constexpr int32_t kLineLength = 5;
 constexpr int32_t kLineCount = 4;
-constexpr const char* kBuildTemplate = "VisitBuildComponent";
+constexpr const char* kBuildTemplate = "UI/VisitBuildComponent";
 
 void SetShown(const engine::NodeRef& ref, bool shown) {
     if (engine::Node* n = ref.Get()) n->SetActive(shown);
@@ -85,10 +85,11 @@ void VisitPanel::OnAwake() {
         for (size_t i = 0; i < group->ChildCount(); ++i) {
             engine::Node* child = group->Child(i);
             if (child->Name() == "rubbish") rubbish.push_back(child->Ref());
-            if (auto* cell = child->GetComponent<BuildBaseRect>()) {
-                cell->SetSelf(false);
-                cells.push_back(child->Ref());
-            }
+            if (child->Name() != "BuildBaseRect") continue;
+            // The visit-mode cell is chosen before the cell is first shown.
+            BuildBaseRect* cell = NodeUtil::AddMissingComponent<BuildBaseRect>(*child);
+            cell->SetSelf(false);
+            cells.push_back(child->Ref());
         }
     }
     for (const engine::NodeRef& d : decorations) SetShown(d, false);
@@ -208,7 +209,7 @@ void VisitPanel::LayoutBuilds() {
         const net::BuildInfo& b = info[i];
         cell->SetStatus(b.build_id, b.land_id);
         if (b.build_id == -1) continue;
-        const config::LandConfig* land = tables.GetLandConfig(b.land_id);
+        const config::LandConfig* land = tables.LandConfigMap().Find(b.land_id);
         const int32_t index = land != nullptr ? land->index : static_cast<int32_t>(i) + 1;
         highest = std::max(highest, index);
         if (b.build_id != 0) {
@@ -233,7 +234,10 @@ void VisitPanel::CreateBuild(int32_t landID, int32_t buildID, int32_t index, int
     engine::Node* node = nullptr;
     if (builds.size() < static_cast<size_t>(buildCount)) {
         std::unique_ptr<engine::Node> made = ResourceManager::Instantiate(kBuildTemplate);
-        if (made == nullptr || line == nullptr) return;
+        if (made == nullptr || line == nullptr) {
+            engine::Log::Error("VisitPanel: no building view to show building {}", buildID);
+            return;
+        }
         NodeUtil::AddMissingComponent<VisitBuildComponent>(*made);
         node = line->AddChild(std::move(made));
         builds.push_back(node->Ref());
@@ -279,7 +283,7 @@ void VisitPanel::RenderVisitType() {
     const net::AttackData& info = visit.GetPlayerInfo();
     if (engine::Node* head = headIcon.Get())
         AvatarImage::Show(*head, info.user_info.avatar, info.user_info.gender);
-    SetText(nickText, CommonUtil::SetTextWithEllipsis(info.user_info.nick_name, 15));
+    SetText(nickText, info.user_info.nick_name);
     SetText(levelText, fmt::format("Lv.{}", visit.GetMaxBuildLevel()));
     const bool normal = type == VisitType::NORMAL;
     SetShown(visitGroup, normal);

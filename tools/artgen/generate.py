@@ -24,8 +24,9 @@ import events  # noqa: E402
 import login  # noqa: E402
 import menu  # noqa: E402
 import story  # noqa: E402
+import social  # noqa: E402
 
-MODULES = [ui, icons, buildings, board, scenes, slot, events, login, menu, story]
+MODULES = [ui, icons, buildings, board, scenes, slot, events, login, menu, story, social]
 
 
 def all_pictures():

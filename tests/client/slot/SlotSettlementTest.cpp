@@ -107,7 +107,8 @@ TEST_F(SlotSettlementTest, EveryRewardTypeIsSettledItsOwnWay) {
         EXPECT_TRUE(Shown(kSlot)) << "the player stays at the slot machine";
         EXPECT_FALSE(Panel().IsStart()) << "the spin is over";
         if (c.type == 3 || c.type == 5) {
-            EXPECT_EQ(log.Count({"not played yet", "77"}), 1u) << "the raid is logged";
+            EXPECT_TRUE(Shown(ModuleType::SocialEventPanel)) << "the raid's intermission";
+            Modules().Hide(ModuleType::SocialEventPanel);
         }
         if (c.type == 1 && c.claims > 0) {
             EXPECT_EQ(Player().coins, coins + c.reward);
