@@ -22,6 +22,7 @@
 #include "client/slot/SlotRewardPanel.h"
 #include "client/slot/SlotWatchAdTipPanel.h"
 #include "client/social/SocialEventPanel.h"
+#include "client/social/SocialPanel.h"
 #include "client/social/VisitPanel.h"
 #include "client/town/MainPanel.h"
 #include "client/town/SwitchScenePanel.h"
@@ -69,6 +70,7 @@ void RegisterPanels(ModuleManager& manager) {
     // Other mayors: the raid's intermission and the visit.
     manager.RegisterPanel<SocialEventPanel>(ModuleType::SocialEventPanel);
     manager.RegisterPanel<VisitPanel>(ModuleType::VisitPanel);
+    manager.RegisterPanel<SocialPanel>(ModuleType::SocialPanel);
 }
 
 }  // namespace client
