@@ -21,6 +21,8 @@
 #include "client/slot/SlotPanel.h"
 #include "client/slot/SlotRewardPanel.h"
 #include "client/slot/SlotWatchAdTipPanel.h"
+#include "client/social/MessagePanel.h"
+#include "client/social/RankPanel.h"
 #include "client/social/SocialEventPanel.h"
 #include "client/social/SocialPanel.h"
 #include "client/social/VisitPanel.h"
@@ -71,6 +73,8 @@ void RegisterPanels(ModuleManager& manager) {
     manager.RegisterPanel<SocialEventPanel>(ModuleType::SocialEventPanel);
     manager.RegisterPanel<VisitPanel>(ModuleType::VisitPanel);
     manager.RegisterPanel<SocialPanel>(ModuleType::SocialPanel);
+    manager.RegisterPanel<MessagePanel>(ModuleType::MessagePanel);
+    manager.RegisterPanel<RankPanel>(ModuleType::RankPanel);
 }
 
 }  // namespace client
