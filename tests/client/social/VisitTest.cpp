@@ -34,7 +34,8 @@ TEST_F(VisitTest, AStealGoesFromTheSlotResultThroughTheIntermissionToTheTownAndH
     PlaySpin(RaidSpin(3, 1500, 2000));
     ASSERT_TRUE(Shown(kEvent));
     EXPECT_EQ(TextAt(kEvent, "baseUI/continueBtn/Image/cdText"), "3");
-    EXPECT_EQ(TextAt(kEvent, "baseUI/desc"), "You get a chance to take some\nof other mayor's income!");
+    EXPECT_EQ(TextAt(kEvent, "baseUI/desc"),
+              "You get a chance to take some\nof other mayor's income!");
     PlayFor(1.05);
     EXPECT_EQ(TextAt(kEvent, "baseUI/continueBtn/Image/cdText"), "2");
     PlayFor(1.0);
@@ -62,6 +63,11 @@ TEST_F(VisitTest, AStealGoesFromTheSlotResultThroughTheIntermissionToTheTownAndH
     EXPECT_TRUE(Shown(kVisit)) << "two seconds before going home";
     PlayFor(2.5);
     EXPECT_FALSE(Shown(kVisit)) << "home again";
+    ASSERT_TRUE(Shown(kSlot)) << "back at the slot machine";
+    EXPECT_FALSE(Panel().IsStart());
+    Press(kSlot, "baseUI/closeBtn");
+    PlayFor(1);
+    EXPECT_FALSE(Shown(kSlot)) << "the slot machine closes as ever";
 }
 
 TEST_F(VisitTest, ARobTargetTakenByItselfAfterFiveSecondsPlaysTheBlastThenGoesHome) {
