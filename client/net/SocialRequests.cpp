@@ -2,13 +2,13 @@
 // list, the visit itself, the message box and the ranking.
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
 #include "client/app/core/Debug.h"
 #include "client/app/util/CommonUtil.h"
-#include "client/prefs/PrefsManager.h"
 #include "client/net/HttpManager.h"
+#include "client/prefs/PrefsManager.h"
 #include "client/social/VisitController.h"
 #include "client/social/VisitType.h"
-#include <nlohmann/json.hpp>
 #include "protocol/records/SocialRecords.h"
 
 namespace client {

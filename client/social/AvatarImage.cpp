@@ -27,8 +27,9 @@ void AvatarImage::Show(engine::Node& image, const std::string& avatar, int32_t g
     }
     if (avatar.empty()) return;
     if (!IsUsableAddress(avatar)) {
-        engine::Log::Warn("AvatarImage: a picture address that cannot be fetched; the default "
-                          "portrait stays");
+        engine::Log::Warn(
+            "AvatarImage: a picture address that cannot be fetched; the default "
+            "portrait stays");
         return;
     }
     CommonUtil::LoadImage(avatar, image, kSize, kSize);

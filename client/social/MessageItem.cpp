@@ -54,9 +54,10 @@ void MessageItem::SetInfo(const net::MessageModel& info) {
         if (auto* text = n->GetComponent<engine::Text>()) {
             const bool rich = MessageMarkup::IsWellFormed(info.content);
             if (!rich)
-                engine::Log::Warn("MessageItem: message {} has markup that does not parse; shown "
-                                  "as plain text",
-                                  info.message_id);
+                engine::Log::Warn(
+                    "MessageItem: message {} has markup that does not parse; shown "
+                    "as plain text",
+                    info.message_id);
             text->richText = rich;
             text->text = info.content;
         }

@@ -214,8 +214,8 @@ void VisitBuildComponent::OnClickBuild() {
     clickSelf = true;
     HostCallUtil::Instance().ReportEvent(Category::vist_page, EventName::tm_visit_recover,
                                          ReportEventType::tab, WayType::None);
-    HttpManager::Instance().ReqHealBuild(VisitController::Instance().GetPlayerInfo().user_info.other_id,
-                                         landID);
+    HttpManager::Instance().ReqHealBuild(
+        VisitController::Instance().GetPlayerInfo().user_info.other_id, landID);
 }
 
 void VisitBuildComponent::OnHealBuildOver(const BaseEvent& e) {

@@ -37,18 +37,19 @@ bool VisitController::Sanitize(net::AttackData& info) {
         return false;
     }
     if (cells.size() != kCellCount) {
-        engine::Log::Warn("VisitController: mayor {}'s town has {} cells, the board {}; {}",
-                          info.user_info.other_id, cells.size(), kCellCount,
-                          cells.size() > kCellCount ? "the rest is left out"
-                                                    : "the missing ones stay locked");
+        engine::Log::Warn(
+            "VisitController: mayor {}'s town has {} cells, the board {}; {}",
+            info.user_info.other_id, cells.size(), kCellCount,
+            cells.size() > kCellCount ? "the rest is left out" : "the missing ones stay locked");
         if (cells.size() > kCellCount) cells.resize(kCellCount);
     }
     const ConfigManager& tables = ConfigManager::Instance();
     for (net::BuildInfo& cell : cells) {
         if (cell.build_id > kEmptyCell && tables.BuildConfigMap().Find(cell.build_id) == nullptr) {
-            engine::Log::Warn("VisitController: unknown building {} on land {}; the cell is left "
-                              "empty",
-                              cell.build_id, cell.land_id);
+            engine::Log::Warn(
+                "VisitController: unknown building {} on land {}; the cell is left "
+                "empty",
+                cell.build_id, cell.land_id);
             cell.build_id = kEmptyCell;
             cell.build_status = 0;
         } else if (cell.build_id < kLockedCell) {
@@ -57,9 +58,10 @@ bool VisitController::Sanitize(net::AttackData& info) {
             cell.build_id = kLockedCell;
         }
         if (cell.build_id > kEmptyCell && tables.LandConfigMap().Find(cell.land_id) == nullptr) {
-            engine::Log::Warn("VisitController: a building on unknown land {}; the cell is left "
-                              "empty",
-                              cell.land_id);
+            engine::Log::Warn(
+                "VisitController: a building on unknown land {}; the cell is left "
+                "empty",
+                cell.land_id);
             cell.build_id = kEmptyCell;
         }
     }
@@ -141,7 +143,8 @@ void VisitController::RenderEmojiGroupByFriendship(engine::Node& group, int32_t 
             engine::Log::Warn("VisitController: FRIENDSHIP_LVL has {} steps for {} faces",
                               steps != nullptr ? steps->size() : 0, group.ChildCount());
         const char* face = "emojiNormal";
-        if (hasStep && size >= (*steps)[i].value) face = friendship > 0 ? "emojiLaugh" : "emojiAngry";
+        if (hasStep && size >= (*steps)[i].value)
+            face = friendship > 0 ? "emojiLaugh" : "emojiAngry";
         if (auto* image = group.Child(i)->GetComponent<engine::Image>())
             if (auto path = CommonUtil::LoadImage(face)) image->picture = *path;
     }

@@ -35,7 +35,9 @@ class VisitController : public SingletonInstance<VisitController> {
     [[nodiscard]] static bool Sanitize(net::AttackData& info);
 
     const net::AttackData& GetPlayerInfo() const { return playerInfo; }
-    const std::vector<net::BuildInfo>& GetBuildInfo() const { return playerInfo.map_info.build_info; }
+    const std::vector<net::BuildInfo>& GetBuildInfo() const {
+        return playerInfo.map_info.build_info;
+    }
     // The level of the visited mayor's highest building; 0 without one.
     int32_t GetMaxBuildLevel() const;
     static int32_t LevelOfBuild(int32_t buildID);

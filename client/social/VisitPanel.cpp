@@ -295,7 +295,8 @@ void VisitPanel::RenderVisitType() {
         RenderRubbish(info.map_info.rubbish_producer);
     } else {
         SetText(shieldText, std::to_string(visit.GetShieldCount()));
-        for (const engine::NodeRef& heap : rubbish) SetShown(heap, info.map_info.rubbish_producer > 0);
+        for (const engine::NodeRef& heap : rubbish)
+            SetShown(heap, info.map_info.rubbish_producer > 0);
     }
 }
 
@@ -364,7 +365,8 @@ void VisitPanel::OnSocialEventOver(const BaseEvent&) {
     if (engine::App* app = engine::App::Current())
         if (engine::Node* blast = robAnim.Get()) {
             blast->SetScale({0.3f, 0.3f});
-            app->Tweens().Scale(*blast, defended ? 0.8f : 1.2f, kRobSeconds / 2)
+            app->Tweens()
+                .Scale(*blast, defended ? 0.8f : 1.2f, kRobSeconds / 2)
                 .SetEase(engine::Ease::OutBack);
         }
     SetTimeout::Start(robDone_, kRobSeconds, true);
@@ -383,7 +385,8 @@ void VisitPanel::ShowResult() {
     // balance, so the counter shows it now rather than at the next coin ping.
     HttpManager& http = HttpManager::Instance();
     const net::SlotSubmitData* spin = SlotController::Instance().SubmitData();
-    if (net::UserData* user = http.UserData(); user != nullptr && spin != nullptr && spin->coin >= 0)
+    if (net::UserData* user = http.UserData();
+        user != nullptr && spin != nullptr && spin->coin >= 0)
         user->profile.coins = spin->coin;
     http.AnnounceResource("COIN", reward);
     GlobalDispatcher::Instance().DispatchEvent(EventType::SOCIAL_ANIMATION_OVER);

@@ -101,6 +101,16 @@ TEST(SlotEndToEnd, TenSpinsLandOnTheServersSymbolsAndAnAutoSpinOfTenEnds) {
             ASSERT_TRUE(e2e::Until(game, [&] { return !e2e::Shown(game, kReward); }));
         }
         ASSERT_TRUE(e2e::Until(game, [&] { return !e2e::Shown(game, kSlot + "/getShieldGroup"); }));
+        // A steal or rob leads through its intermission into the other town, which takes the
+        // loot by itself and comes back to the machine.
+        const int type = answer["data"]["reward_info"]["reward_type"];
+        if (type == 3 || type == 5) {
+            ASSERT_TRUE(e2e::Until(
+                game, [&] { return e2e::Shown(game, "UICanvas/VisitPanel"); }, 10));
+            ASSERT_TRUE(e2e::Until(
+                game, [&] { return !e2e::Shown(game, "UICanvas/VisitPanel"); }, 20));
+            ASSERT_EQ(game.Send("waitgone UICanvas/SwitchScenePanel 10")["ok"], true);
+        }
         std::string seen;
         EXPECT_TRUE(e2e::Until(
             game, [&] { return HudMatchesServer(game, server, &seen); }, 20))

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -38,6 +39,15 @@ bool TapAtNode(DriverProcess& game, const json& node) {
     const json& w = node["world"];
     return game.Send("tapat " + std::to_string(w[0].get<double>()) + " " +
                      std::to_string(w[1].get<double>()))["ok"] == true;
+}
+
+// With BRASSMOOR_SHOTS set to a folder, the screen is saved there as NAME.png.
+void Shot(DriverProcess& game, const std::string& name) {
+    const char* dir = std::getenv("BRASSMOOR_SHOTS");
+    if (dir == nullptr || *dir == 0) return;
+    std::filesystem::create_directories(dir);
+    game.Send("frames 30");
+    EXPECT_EQ(game.Send("screenshot " + std::string(dir) + "/" + name + ".png")["ok"], true);
 }
 
 // A shown list row (a child called "item" of a shown ScrollList viewport), the template aside.
@@ -78,9 +88,11 @@ TEST(SocialEndToEnd, ARaidIsBroughtHomeAListedTownIsPollutedAndTheLeaderVisited)
     ASSERT_EQ(game.Send("wait " + kSlot + "/baseUI/spinBtnGroup/spinBtn 10")["ok"], true);
     ASSERT_EQ(game.Send("tap " + kSlot + "/baseUI/spinBtnGroup/spinBtn")["ok"], true);
     ASSERT_EQ(game.Send("wait " + kEvent + "/baseUI/continueBtn 15")["ok"], true);
+    Shot(game, "intermission");
     ASSERT_EQ(game.Send("tap " + kEvent + "/baseUI/continueBtn")["ok"], true);
     ASSERT_EQ(game.Send("wait " + kVisit + "/buildGroup 10")["ok"], true);
     game.Send("frames 60");
+    Shot(game, "raid");
     const json town = game.Send("dump " + kVisit + "/buildGroup")["node"];
     const json* target = FindNode(town, [](const json& n) {
         if (n.value("name", "") != "VisitBuildComponent" || !n.value("active", false)) return false;
@@ -112,11 +124,17 @@ TEST(SocialEndToEnd, ARaidIsBroughtHomeAListedTownIsPollutedAndTheLeaderVisited)
     EXPECT_EQ(game.Wait(), 0);
 
     // --- the related mayors: visit one and pollute the town (a fresh start of the game) ---
+    // A bot calls on the player's town at the first ping of this run, so the box has news.
+    e2e::WithMayor(db, [&](server::PlayerState& p) {
+        p.next_bot_event_at = 0;
+        return true;
+    });
     DriverProcess again(e2e::GameArgs(dataDir));
     ASSERT_EQ(again.Send("wait " + e2e::kPanel + "/bottomBtns/socialBtn 15")["ok"], true);
     ASSERT_EQ(again.Send("tap " + e2e::kPanel + "/bottomBtns/socialBtn")["ok"], true);
     ASSERT_EQ(again.Send("wait " + kList + "/baseUI 10")["ok"], true);
     again.Send("frames 30");
+    Shot(again, "social_list");
     const json list = again.Send("dump " + kList)["node"];
     const json* row = ShownRow(list);
     ASSERT_NE(row, nullptr) << "the bots fill the list";
@@ -129,6 +147,7 @@ TEST(SocialEndToEnd, ARaidIsBroughtHomeAListedTownIsPollutedAndTheLeaderVisited)
         again.Send("get " + kVisit + "/playerInfoGroup/nickText")["node"].value("text", "");
     ASSERT_EQ(again.Send("tap " + kVisit + "/visitGroup/troubleBtn")["ok"], true);
     again.Send("frames 60");
+    Shot(again, "visit_polluted");
     int32_t polluted = 0;
     {
         server::SqliteStorage storage(db);
@@ -151,6 +170,7 @@ TEST(SocialEndToEnd, ARaidIsBroughtHomeAListedTownIsPollutedAndTheLeaderVisited)
     ASSERT_EQ(again.Send("tap " + e2e::kPanel + "/bottomBtns/rankBtn")["ok"], true);
     ASSERT_EQ(again.Send("wait " + kRank + "/baseUI/myRankItem 10")["ok"], true);
     again.Send("frames 30");
+    Shot(again, "ranking");
     const json ranking = again.Send("dump " + kRank)["node"];
     const json* leader = ShownRow(ranking);
     ASSERT_NE(leader, nullptr);
@@ -166,6 +186,15 @@ TEST(SocialEndToEnd, ARaidIsBroughtHomeAListedTownIsPollutedAndTheLeaderVisited)
         again.Send("get " + kVisit + "/playerInfoGroup/nickText")["node"].value("text", "");
     const std::string shownName = leaderName->value("text", "");
     EXPECT_EQ(visited.substr(0, 5), shownName.substr(0, 5)) << "the leader's town";
+    Shot(again, "visit_leader");
+
+    // The message box opens from the main screen.
+    ASSERT_EQ(again.Send("tap " + kVisit + "/visitGroup/closeBtn")["ok"], true);
+    ASSERT_EQ(again.Send("waitgone " + kVisit + " 10")["ok"], true);
+    ASSERT_EQ(again.Send("waitgone UICanvas/SwitchScenePanel 10")["ok"], true);
+    ASSERT_EQ(again.Send("tap " + e2e::kPanel + "/bottomBtns/messageBtn")["ok"], true);
+    ASSERT_EQ(again.Send("wait UICanvas/MessagePanel/backBtn 10")["ok"], true);
+    Shot(again, "messages");
 
     EXPECT_EQ(again.Send("quit")["ok"], true);
     EXPECT_EQ(again.Wait(), 0);

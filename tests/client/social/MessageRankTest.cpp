@@ -2,8 +2,8 @@
 // congratulation and entries that cannot be shown as sent.
 #include <string>
 
-#include "client/prefs/PrefsManager.h"
 #include "client/app/dialogs/PopMessageUtil.h"
+#include "client/prefs/PrefsManager.h"
 #include "client/social/MessagePanel.h"
 #include "client/social/RankPanel.h"
 #include "engine/ui/Image.h"
@@ -25,14 +25,15 @@ class MessageRankTest : public VisitFixture {
 
     static nlohmann::json Message(int id, int type, int other, int age, int read,
                                   const std::string& content) {
-        return {{"message_id", id},      {"subject", "x"},           {"content", content},
-                {"read", read},          {"time_stamps", age},       {"message_type_id", type},
+        return {{"message_id", id},         {"subject", "x"},
+                {"content", content},       {"read", read},
+                {"time_stamps", age},       {"message_type_id", type},
                 {"interact_user_id", other}};
     }
     static nlohmann::json Rank(int rank, int uid, const std::string& name, int build = 1004,
                                const std::string& avatar = "") {
-        return {{"rank", rank}, {"level", 4},          {"build_id", build}, {"uid", uid},
-                {"gender", 1},  {"nick_name", name},   {"avatar", avatar}};
+        return {{"rank", rank}, {"level", 4},        {"build_id", build}, {"uid", uid},
+                {"gender", 1},  {"nick_name", name}, {"avatar", avatar}};
     }
     void Enter() {
         EnterSlot(20);
@@ -74,11 +75,11 @@ TEST_F(MessageRankTest, MessagesShowTheirKindAgeUnreadMarkAndLinksAndCanBeDelete
         bool check;
         bool rich;
     };
-    for (const Case& c : {Case{0, "Texture/slotItem11", 0.2f, "Just now", true, true, true},
-                          Case{1, "Texture/visitPanelHealIcon", 1, "2 hours ago", false, true, true},
-                          Case{2, "Texture/messageSystemIcon", 1, "3 days ago", false, false, false},
-                          Case{3, "Texture/messageSystemIcon", 1, "10 minutes ago", false, false,
-                               true}}) {
+    for (const Case& c :
+         {Case{0, "Texture/slotItem11", 0.2f, "Just now", true, true, true},
+          Case{1, "Texture/visitPanelHealIcon", 1, "2 hours ago", false, true, true},
+          Case{2, "Texture/messageSystemIcon", 1, "3 days ago", false, false, false},
+          Case{3, "Texture/messageSystemIcon", 1, "10 minutes ago", false, false, true}}) {
         SCOPED_TRACE(c.row);
         engine::Node* row = Row(kBox, list, c.row);
         ASSERT_NE(row, nullptr);
@@ -147,9 +148,10 @@ TEST_F(MessageRankTest, TheRankingIsFetchedAtMostOnceAMinuteAndARiseFetchesAndCo
         std::string text;
         std::string name;
     };
-    for (const Case& c : {Case{0, true, "", "Ada Brightwell"}, Case{1, true, "", "Barnaby Cogs\xE2\x80\xA6"},
-                          Case{2, false, "57", "Ezra"}, Case{3, false, "100", "Florence"},
-                          Case{4, false, "NO\nRANK", "Gideon Harro\xE2\x80\xA6"}}) {
+    for (const Case& c :
+         {Case{0, true, "", "Ada Brightwell"}, Case{1, true, "", "Barnaby Cogs\xE2\x80\xA6"},
+          Case{2, false, "57", "Ezra"}, Case{3, false, "100", "Florence"},
+          Case{4, false, "NO\nRANK", "Gideon Harro\xE2\x80\xA6"}}) {
         SCOPED_TRACE(c.row);
         engine::Node* row = Row(kRank, list, c.row);
         ASSERT_NE(row, nullptr);

@@ -16,8 +16,12 @@ class SocialListTest : public VisitFixture {
     static constexpr const char* kListPath = "/other/list";
 
     static nlohmann::json Mayor(int id, const std::string& name, int rubbish = 0) {
-        return {{"other_id", id},   {"nick_name", name},         {"avatar", ""},
-                {"friendship", 12}, {"gender", id % 2 == 0 ? 1 : 2}, {"max_build_id", 1004},
+        return {{"other_id", id},
+                {"nick_name", name},
+                {"avatar", ""},
+                {"friendship", 12},
+                {"gender", id % 2 == 0 ? 1 : 2},
+                {"max_build_id", 1004},
                 {"rubbish_producer", rubbish}};
     }
     void OpenList(const nlohmann::json& mayors, int hasShare = 0) {
