@@ -165,21 +165,6 @@ class HttpManager : public EventDispatcher {
     void ReqVisitOtherPlayerScene(int32_t otherID);
     bool OnVisitOhterPlayerScene(std::string_view text);
 
-    // The message box (MESSAGE_LIST, then MessageModelList; the red point cleared) and the
-    // deletion of one message by id (the first entry of that id leaves the kept list).
-    void ReqMessageList();
-    bool OnMessageList(std::string_view text);
-    void ReqDeleteMessage(int32_t messageID);
-    bool OnDeleteMessage(std::string_view text);
-    // The ranking, at most once a minute: within a minute of the last answer (and without a
-    // rank rise since) the kept list is announced as a success and nothing is sent.
-    void ReqRankList();
-    bool OnRankList(std::string_view text);
-    // The last message list received (empty before the first).
-    std::vector<net::MessageModel> MessageModelList;
-    // The last ranking received.
-    std::optional<net::RankList> rankList;
-
     // --- profile commands (ProfileRequests.cpp) ---------------------------------------------
     // SELECT_GENDER: gender 1 when `isMale`, else 2. Success stores it and raises
     // UPDATE_HEAD_ICON; an answer with success 0 changes nothing.
@@ -332,8 +317,6 @@ class HttpManager : public EventDispatcher {
     net::ReceiveShareRewardForm receiveShareRewardForm_;
     net::SocialEventForm socialEventForm_;
     net::VisitOtherPlayerSceneForm visitOtherPlayerSceneForm_;
-    net::MessageForm messageForm_;
-    net::DeleteMessageForm deleteMessageForm_;
 
     // Kept by the account and list commands.
     net::MessageForm messageForm_;

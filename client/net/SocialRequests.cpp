@@ -1,7 +1,5 @@
 // The request layer's commands about other mayors: the interactions of a visit, the related-mayors
-// list, the visit itself, the message box and the ranking.
-#include <algorithm>
-
+// list and the visit itself.
 #include <nlohmann/json.hpp>
 #include "client/app/core/Debug.h"
 #include "client/app/util/CommonUtil.h"
@@ -23,15 +21,6 @@ int32_t SentInteractType(std::string_view sent) {
     const auto it = form.find("interact_type");
     return it != form.end() && it->is_number_integer() ? it->get<int32_t>() : -1;
 }
-
-int32_t SentMessageId(std::string_view sent) {
-    const nlohmann::json form = nlohmann::json::parse(sent, nullptr, false);
-    if (!form.is_object()) return 0;
-    const auto it = form.find("message_id");
-    return it != form.end() && it->is_number_integer() ? it->get<int32_t>() : 0;
-}
-
-constexpr int64_t kRankCdSeconds = 60;
 
 }  // namespace
 
@@ -100,54 +89,6 @@ bool HttpManager::OnVisitOhterPlayerScene(std::string_view text) {
     if (!net::ParseText(text, answer)) return false;
     VisitController::Instance().VisitOtherPlayerScene(std::move(answer.data.other_attack_info),
                                                       VisitType::NORMAL);
-    return true;
-}
-
-void HttpManager::ReqMessageList() {
-    Send(net::CmdEnum::MESSAGE_LIST, &messageForm_,
-         ResultHandler::Bind<&HttpManager::OnMessageList>(this));
-}
-
-bool HttpManager::OnMessageList(std::string_view text) {
-    net::Message answer;
-    if (!net::ParseText(text, answer)) return false;
-    MessageModelList = std::move(answer.data.list);
-    if (userData_) userData_->profile.msg_red_point = 0;
-    DispatchEvent(EventType::MESSAGE_LIST);
-    return true;
-}
-
-void HttpManager::ReqDeleteMessage(int32_t messageID) {
-    deleteMessageForm_.message_id = messageID;
-    Send(net::CmdEnum::DELETE_MESSAGE, &deleteMessageForm_,
-         ResultHandler::Bind<&HttpManager::OnDeleteMessage>(this));
-}
-
-bool HttpManager::OnDeleteMessage(std::string_view text) {
-    net::Data answer;
-    if (!net::ParseText(text, answer)) return false;
-    const int32_t id = SentMessageId(SentForm());
-    const auto it = std::find_if(MessageModelList.begin(), MessageModelList.end(),
-                                 [id](const net::MessageModel& m) { return m.message_id == id; });
-    if (it != MessageModelList.end()) MessageModelList.erase(it);
-    DispatchEvent(EventType::DELETE_MESSAGE);
-    return true;
-}
-
-void HttpManager::ReqRankList() {
-    const int64_t now = CommonUtil::GetTimeStamp();
-    if (rankList && now - PrefsManager::Instance().ReqRankCdTime() < 1) {
-        Announce(net::CmdEnum::RANK_LIST, true);
-        return;
-    }
-    Send(net::CmdEnum::RANK_LIST, nullptr, ResultHandler::Bind<&HttpManager::OnRankList>(this));
-}
-
-bool HttpManager::OnRankList(std::string_view text) {
-    net::Rank answer;
-    if (!net::ParseText(text, answer)) return false;
-    rankList = std::move(answer.data);
-    PrefsManager::Instance().SetReqRankCdTime(CommonUtil::GetTimeStamp() + kRankCdSeconds);
     return true;
 }
 

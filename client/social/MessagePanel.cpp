@@ -15,7 +15,7 @@ engine::ScrollList* ListOf(const engine::NodeRef& ref) {
     return node != nullptr ? node->GetComponent<engine::ScrollList>() : nullptr;
 }
 int MessageCount() {
-    return static_cast<int>(HttpManager::Instance().MessageModelList.size());
+    return static_cast<int>(HttpManager::Instance().MessageModelList().size());
 }
 }  // namespace
 
@@ -29,7 +29,7 @@ void MessagePanel::OnAwake() {
         engine::Log::Error("MessagePanel: the template misses a widget");
     if (engine::ScrollList* list = ListOf(viewport))
         list->SetFill([this](int index, engine::Node& node) {
-            const auto& messages = HttpManager::Instance().MessageModelList;
+            const auto& messages = HttpManager::Instance().MessageModelList();
             if (index < 0 || static_cast<size_t>(index) >= messages.size()) return;
             std::unique_ptr<MessageItem>& row = rows_[&node];
             if (!row) row = std::make_unique<MessageItem>(node);

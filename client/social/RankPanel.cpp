@@ -36,7 +36,7 @@ void RankPanel::OnAwake() {
         engine::Log::Error("RankPanel: the template misses a widget");
     if (engine::ScrollList* list = ListOf(viewport))
         list->SetFill([this](int index, engine::Node& node) {
-            const auto& ranking = HttpManager::Instance().rankList;
+            const net::RankList* ranking = HttpManager::Instance().RankList();
             if (!ranking || index < 0 || static_cast<size_t>(index) >= ranking->rank_list.size())
                 return;
             std::unique_ptr<RankItem>& row = rows_[&node];
@@ -54,7 +54,7 @@ void RankPanel::OnShow() {
     CommonAppModule::OnShow();
     PanelButtons::Bind(closeBtn.Get(), this,
                        [] { ModuleManager::Instance().Hide(ModuleType::RankPanel); });
-    const auto& ranking = HttpManager::Instance().rankList;
+    const net::RankList* ranking = HttpManager::Instance().RankList();
     if (engine::ScrollList* list = ListOf(viewport))
         list->SetCount(ranking ? static_cast<int>(ranking->rank_list.size()) : 0);
     if (myRank_ && ranking) myRank_->SetInfo(ranking->my_rank);

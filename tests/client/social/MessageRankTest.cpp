@@ -99,8 +99,8 @@ TEST_F(MessageRankTest, MessagesShowTheirKindAgeUnreadMarkAndLinksAndCanBeDelete
     ASSERT_TRUE(RunUntilIdle());
     EXPECT_EQ(LastForm(kDelete)["message_id"], 1);
     EXPECT_EQ(ListAt(kBox, list)->Count(), 3);
-    ASSERT_EQ(Http().MessageModelList.size(), 3u);
-    EXPECT_EQ(Http().MessageModelList.front().message_id, 2);
+    ASSERT_EQ(Http().MessageModelList().size(), 3u);
+    EXPECT_EQ(Http().MessageModelList().front().message_id, 2);
 
     // A refused deletion keeps the entry.
     stub_->Queue(kDelete, testsupport::StubAnswer::Json(R"({"code":1,"error":"Gone."})"));
