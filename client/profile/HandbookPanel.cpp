@@ -15,13 +15,6 @@
 
 namespace client {
 
-namespace {
-engine::ScrollList* ListOf(const engine::NodeRef& ref) {
-    engine::Node* node = ref.Get();
-    return node != nullptr ? node->GetComponent<engine::ScrollList>() : nullptr;
-}
-}  // namespace
-
 void HandbookPanel::OnAwake() {
     CommonAppModule::OnAwake();
     isDialog = true;
@@ -32,7 +25,7 @@ void HandbookPanel::OnAwake() {
     if (engine::Node* landmarks = base->Find("landmarks"))
         for (size_t i = 0; i < landmarks->ChildCount(); ++i)
             landmarks_.push_back(std::make_unique<HandbookItem>(*landmarks->Child(i)));
-    if (engine::ScrollList* list = ListOf(viewport_))
+    if (engine::ScrollList* list = viewport_.GetComponent<engine::ScrollList>())
         list->SetFill([this](int index, engine::Node& node) { FillRow(index, node); });
 }
 
@@ -43,7 +36,7 @@ void HandbookPanel::OnShow() {
     const GameController& town = GameController::Instance();
     buildList = town.GetBuildListByCurrentMap();
     reachedLevel_ = ReachedLevel();
-    if (engine::ScrollList* list = ListOf(viewport_))
+    if (engine::ScrollList* list = viewport_.GetComponent<engine::ScrollList>())
         list->SetCount(static_cast<int>(buildList.size()));
 
     const std::vector<const config::LandmarkConfig*> rows =

@@ -10,10 +10,6 @@
 namespace client {
 
 namespace {
-engine::ScrollList* ListOf(const engine::NodeRef& ref) {
-    engine::Node* node = ref.Get();
-    return node != nullptr ? node->GetComponent<engine::ScrollList>() : nullptr;
-}
 int MessageCount() {
     return static_cast<int>(HttpManager::Instance().MessageModelList().size());
 }
@@ -25,9 +21,9 @@ void MessagePanel::OnAwake() {
     backBtn = engine::NodeRef(root->Find("backBtn"));
     noMsgImage = engine::NodeRef(root->Find("noMsgImage"));
     viewport = engine::NodeRef(root->Find("Scroll View/Viewport"));
-    if (!backBtn || !noMsgImage || ListOf(viewport) == nullptr)
+    if (!backBtn || !noMsgImage || viewport.GetComponent<engine::ScrollList>() == nullptr)
         engine::Log::Error("MessagePanel: the template misses a widget");
-    if (engine::ScrollList* list = ListOf(viewport))
+    if (engine::ScrollList* list = viewport.GetComponent<engine::ScrollList>())
         list->SetFill([this](int index, engine::Node& node) {
             const auto& messages = HttpManager::Instance().MessageModelList();
             if (index < 0 || static_cast<size_t>(index) >= messages.size()) return;
@@ -46,7 +42,8 @@ void MessagePanel::OnShow() {
     PanelButtons::Bind(backBtn.Get(), this,
                        [] { ModuleManager::Instance().Hide(ModuleType::MessagePanel); });
     const int count = MessageCount();
-    if (engine::ScrollList* list = ListOf(viewport)) list->SetCount(count);
+    if (engine::ScrollList* list = viewport.GetComponent<engine::ScrollList>())
+        list->SetCount(count);
     if (engine::Node* empty = noMsgImage.Get()) empty->SetActive(count == 0);
     if (!listening_) {
         listening_ = true;
@@ -73,7 +70,8 @@ void MessagePanel::StopListening() {
 
 void MessagePanel::OnDeleteMessage(const BaseEvent&) {
     // The empty-box picture is decided when the box opens.
-    if (engine::ScrollList* list = ListOf(viewport)) list->SetCount(MessageCount());
+    if (engine::ScrollList* list = viewport.GetComponent<engine::ScrollList>())
+        list->SetCount(MessageCount());
 }
 
 const MessageItem* MessagePanel::ItemOn(const engine::Node* node) const {

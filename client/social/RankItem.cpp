@@ -22,11 +22,6 @@ constexpr float kNumberSize = 30;
 constexpr float kNoRankSize = 20;
 constexpr const char* kNoRank = "NO\nRANK";
 constexpr const char* kNoName = "Mayor";
-
-engine::Text* TextOf(const engine::NodeRef& ref) {
-    engine::Node* n = ref.Get();
-    return n != nullptr ? n->GetComponent<engine::Text>() : nullptr;
-}
 }  // namespace
 
 RankItem::RankItem(engine::Node& node) : node_(node.Ref()) {
@@ -59,12 +54,12 @@ void RankItem::SetInfo(const net::RankData& info) {
                 if (auto path = CommonUtil::LoadImage(fmt::format("rankIcon{}", info.rank)))
                     image->picture = *path;
     }
-    if (engine::Text* text = TextOf(rankText)) {
+    if (engine::Text* text = rankText.GetComponent<engine::Text>()) {
         text->fontSize = medal || number ? kNumberSize : kNoRankSize;
         text->text = medal ? "" : number ? std::to_string(info.rank) : kNoRank;
     }
     if (engine::Node* head = headIcon.Get()) AvatarImage::Show(*head, info.avatar, info.gender);
-    if (engine::Text* text = TextOf(nameText)) {
+    if (engine::Text* text = nameText.GetComponent<engine::Text>()) {
         if (info.nick_name.empty())
             engine::Log::Warn("RankItem: mayor {} has no name; shown as \"{}\"", info.uid, kNoName);
         text->text = info.nick_name.empty()
@@ -79,7 +74,8 @@ void RankItem::SetInfo(const net::RankData& info) {
         if (picture)
             if (auto* image = icon->GetComponent<engine::Image>()) image->picture = *picture;
     }
-    if (engine::Text* text = TextOf(levelText)) text->text = fmt::format("Lv.{}", info.level);
+    if (engine::Text* text = levelText.GetComponent<engine::Text>())
+        text->text = fmt::format("Lv.{}", info.level);
 }
 
 void RankItem::OnVisit() {

@@ -13,13 +13,6 @@
 
 namespace client {
 
-namespace {
-engine::ScrollList* ListOf(const engine::NodeRef& ref) {
-    engine::Node* node = ref.Get();
-    return node != nullptr ? node->GetComponent<engine::ScrollList>() : nullptr;
-}
-}  // namespace
-
 void RankPanel::OnAwake() {
     CommonAppModule::OnAwake();
     isDialog = true;
@@ -32,9 +25,9 @@ void RankPanel::OnAwake() {
     closeBtn = engine::NodeRef(base->Find("closeBtn"));
     viewport = engine::NodeRef(base->Find("scrollView/Viewport"));
     if (engine::Node* mine = base->Find("myRankItem")) myRank_ = std::make_unique<RankItem>(*mine);
-    if (!closeBtn || ListOf(viewport) == nullptr || !myRank_)
+    if (!closeBtn || viewport.GetComponent<engine::ScrollList>() == nullptr || !myRank_)
         engine::Log::Error("RankPanel: the template misses a widget");
-    if (engine::ScrollList* list = ListOf(viewport))
+    if (engine::ScrollList* list = viewport.GetComponent<engine::ScrollList>())
         list->SetFill([this](int index, engine::Node& node) {
             const net::RankList* ranking = HttpManager::Instance().RankList();
             if (!ranking || index < 0 || static_cast<size_t>(index) >= ranking->rank_list.size())
@@ -55,7 +48,7 @@ void RankPanel::OnShow() {
     PanelButtons::Bind(closeBtn.Get(), this,
                        [] { ModuleManager::Instance().Hide(ModuleType::RankPanel); });
     const net::RankList* ranking = HttpManager::Instance().RankList();
-    if (engine::ScrollList* list = ListOf(viewport))
+    if (engine::ScrollList* list = viewport.GetComponent<engine::ScrollList>())
         list->SetCount(ranking ? static_cast<int>(ranking->rank_list.size()) : 0);
     if (myRank_ && ranking) myRank_->SetInfo(ranking->my_rank);
     HostCallUtil::Instance().ReportEvent(Category::Leaderboardpage, EventName::tm_pv,

@@ -13,13 +13,6 @@
 
 namespace client {
 
-namespace {
-engine::ScrollList* ListOf(const engine::NodeRef& ref) {
-    engine::Node* node = ref.Get();
-    return node != nullptr ? node->GetComponent<engine::ScrollList>() : nullptr;
-}
-}  // namespace
-
 void SocialPanel::OnAwake() {
     CommonAppModule::OnAwake();
     isDialog = true;
@@ -33,9 +26,10 @@ void SocialPanel::OnAwake() {
     viewport = engine::NodeRef(base->Find("Scroll View/Viewport"));
     shareBtn = engine::NodeRef(base->Find("shareGroup/shareBtn"));
     closeBtn = engine::NodeRef(base->Find("closeBtn"));
-    if (!emptyGroup || ListOf(viewport) == nullptr || !shareBtn || !closeBtn)
+    if (!emptyGroup || viewport.GetComponent<engine::ScrollList>() == nullptr || !shareBtn ||
+        !closeBtn)
         engine::Log::Error("SocialPanel: the template misses a widget");
-    if (engine::ScrollList* list = ListOf(viewport))
+    if (engine::ScrollList* list = viewport.GetComponent<engine::ScrollList>())
         list->SetFill([this](int index, engine::Node& node) {
             const auto& mayors = VisitController::Instance().list;
             if (index < 0 || static_cast<size_t>(index) >= mayors.size()) return;
@@ -53,7 +47,8 @@ void SocialPanel::AddEventListener() {
 void SocialPanel::OnShow() {
     CommonAppModule::OnShow();
     const auto count = static_cast<int>(VisitController::Instance().list.size());
-    if (engine::ScrollList* list = ListOf(viewport)) list->SetCount(count);
+    if (engine::ScrollList* list = viewport.GetComponent<engine::ScrollList>())
+        list->SetCount(count);
     if (engine::Node* empty = emptyGroup.Get()) empty->SetActive(count == 0);
     RenderShareBtn();
     PanelButtons::Bind(closeBtn.Get(), this,

@@ -27,6 +27,9 @@ class NodeRef {
     explicit operator bool() const { return Get() != nullptr; }
     void Reset() { cell_.reset(); }
     bool operator==(const NodeRef& o) const { return Get() == o.Get(); }
+    // The node's component of type T; nullptr when the node is gone or has none.
+    template <typename T>
+    T* GetComponent() const;
 
   private:
     std::shared_ptr<Node*> cell_;
@@ -226,5 +229,11 @@ class Node {
     mutable bool worldStale_ = true;
     mutable std::shared_ptr<Node*> refCell_;  // shared with every NodeRef to this node
 };
+
+template <typename T>
+T* NodeRef::GetComponent() const {
+    Node* node = Get();
+    return node != nullptr ? node->GetComponent<T>() : nullptr;
+}
 
 }  // namespace engine

@@ -40,13 +40,6 @@ void Report(EventName name) {
                                          WayType::None);
 }
 
-// The component of that kind on a node the panel holds, while the node exists.
-template <typename T>
-T* ComponentOf(const engine::NodeRef& ref) {
-    engine::Node* node = ref.Get();
-    return node != nullptr ? node->GetComponent<T>() : nullptr;
-}
-
 }  // namespace
 
 void LoginPanel::SetEnterGame(std::function<void()> enterGame) {
@@ -78,9 +71,9 @@ void LoginPanel::ShowState() {
 }
 
 void LoginPanel::OnShow() {
-    if (auto* b = ComponentOf<engine::Button>(fbLoginBtn_))
+    if (auto* b = fbLoginBtn_.GetComponent<engine::Button>())
         b->onClick.AddUnique({this, kFacebookButton}, [this] { OnFbLoginClick(); });
-    if (auto* b = ComponentOf<engine::Button>(guestLoginBtn_))
+    if (auto* b = guestLoginBtn_.GetComponent<engine::Button>())
         b->onClick.AddUnique({this, kGuestButton}, [this] { OnGuestLoginClick(); });
 
     HttpManager& http = HttpManager::Instance();
@@ -105,9 +98,9 @@ void LoginPanel::OnShow() {
 }
 
 void LoginPanel::OnHide() {
-    if (auto* b = ComponentOf<engine::Button>(fbLoginBtn_))
+    if (auto* b = fbLoginBtn_.GetComponent<engine::Button>())
         b->onClick.Remove({this, kFacebookButton});
-    if (auto* b = ComponentOf<engine::Button>(guestLoginBtn_))
+    if (auto* b = guestLoginBtn_.GetComponent<engine::Button>())
         b->onClick.Remove({this, kGuestButton});
     StopListening();
 }
@@ -144,8 +137,8 @@ void LoginPanel::OnUpdate() {
 }
 
 void LoginPanel::RenderProcess() {
-    if (auto* img = ComponentOf<engine::Image>(processImg_)) img->fillAmount = process / 100;
-    if (auto* text = ComponentOf<engine::Text>(processText_))
+    if (auto* img = processImg_.GetComponent<engine::Image>()) img->fillAmount = process / 100;
+    if (auto* text = processText_.GetComponent<engine::Text>())
         text->text = fmt::format("{:.1f}%", process);
 }
 

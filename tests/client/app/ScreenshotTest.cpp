@@ -1,7 +1,5 @@
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "ShellFixture.h"
@@ -14,14 +12,6 @@
 
 namespace client::test {
 namespace {
-
-// The colour at a world UI point of a PNG rendered at one pixel per unit.
-engine::Color PixelAt(SDL_Surface* s, engine::Vec2 world) {
-    const int x = s->w / 2 + static_cast<int>(world.x);
-    const int y = s->h / 2 - static_cast<int>(world.y);
-    const auto* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
-    return {p[0], p[1], p[2], p[3]};
-}
 
 class ScreenshotTest : public ShellFixture {
   protected:
@@ -49,29 +39,16 @@ TEST_F(ScreenshotTest, AlertWithTwoButtonsUnderAToastAndAnIconPop) {
     PopMessageUtil::Instance().ShowSimpleItem("Building bought!", PopMessageUtil::POPTYPE::normal,
                                               1.5f);
     Advance(0.3);
-    app_->SetRenderingEnabled(true);
-    Frame();
-
-    const std::filesystem::path dir = std::filesystem::path(BRASSMOOR_BINARY_DIR) / "screenshots";
-    std::filesystem::create_directories(dir);
-    const std::string file = (dir / "shell_alert_toast_iconpop.png").string();
-    ASSERT_TRUE(app_->GetRenderer()->SaveScreenshot(file));
-
-    SDL_Surface* raw = IMG_Load(file.c_str());
-    ASSERT_NE(raw, nullptr);
-    SDL_Surface* png = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
-    ASSERT_EQ(png->w, 720);
+    const std::string file = SaveScreenshot("shell_alert_toast_iconpop");
     engine::Node* base = Modules().GetModule(ModuleType::AlertPanel)->GetNode()->Find("baseUI");
     // The OK button is brass, the NO button sky blue, beside each other under the message.
     const engine::Color ok =
-        PixelAt(png, base->Find("okBtn")->WorldPosition() + engine::Vec2{60, 0});
+        PixelAt(file, base->Find("okBtn")->WorldPosition() + engine::Vec2{60, 0});
     const engine::Color no =
-        PixelAt(png, base->Find("noBtn")->WorldPosition() + engine::Vec2{-60, 0});
+        PixelAt(file, base->Find("noBtn")->WorldPosition() + engine::Vec2{-60, 0});
     EXPECT_GT(ok.r, 170);
     EXPECT_GT(ok.r, ok.b + 60);
     EXPECT_GT(no.b, no.r + 40);
-    SDL_FreeSurface(png);
 }
 
 }  // namespace

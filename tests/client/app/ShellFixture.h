@@ -1,5 +1,6 @@
 #pragma once
 
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -69,6 +70,34 @@ class ShellFixture : public ::testing::Test {
         std::filesystem::create_directories(p.parent_path());
         std::ofstream(p) << text;
         engine::Resources::Instance().ClearCaches();
+    }
+
+    // Draws one frame and saves it as build/screenshots/NAME.png for a look by eye; answers the
+    // file. Rendering is off again afterwards, so fast-forwarded frames stay undrawn.
+    std::string SaveScreenshot(const std::string& name) {
+        app_->SetRenderingEnabled(true);
+        Frame();
+        app_->SetRenderingEnabled(false);
+        const std::filesystem::path dir =
+            std::filesystem::path(BRASSMOOR_BINARY_DIR) / "screenshots";
+        std::filesystem::create_directories(dir);
+        const std::string file = (dir / (name + ".png")).string();
+        EXPECT_TRUE(app_->GetRenderer()->SaveScreenshot(file)) << file;
+        return file;
+    }
+    // The colour of a saved picture at a UI point (one pixel per unit, origin at the centre, y up).
+    static engine::Color PixelAt(const std::string& file, engine::Vec2 world) {
+        SDL_Surface* raw = IMG_Load(file.c_str());
+        EXPECT_NE(raw, nullptr) << file;
+        if (raw == nullptr) return {};
+        SDL_Surface* png = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(raw);
+        const int x = png->w / 2 + static_cast<int>(world.x);
+        const int y = png->h / 2 - static_cast<int>(world.y);
+        const auto* px = static_cast<const uint8_t*>(png->pixels) + y * png->pitch + x * 4;
+        const engine::Color c{px[0], px[1], px[2], px[3]};
+        SDL_FreeSurface(png);
+        return c;
     }
 
     engine::Node* UILayer() const { return main_->UILayer(); }

@@ -3,7 +3,6 @@
 // its drop, and a coin rain with a pig; saved under build/screenshots for a look by eye.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "client/config/ConfigManager.h"
@@ -25,15 +24,6 @@ class RainScreenshotTest : public LoopFixture {
         BuildComponent::productCoinRate = 1.0f;
         LoopFixture::TearDown();
     }
-    void Shoot(const std::string& name) {
-        app_->SetRenderingEnabled(true);
-        Frame();
-        const std::filesystem::path dir =
-            std::filesystem::path(BRASSMOOR_BINARY_DIR) / "screenshots";
-        std::filesystem::create_directories(dir);
-        EXPECT_TRUE(app_->GetRenderer()->SaveScreenshot((dir / (name + ".png")).string()));
-        app_->SetRenderingEnabled(false);
-    }
     void EnterTown(const std::vector<CellSpec>& cells) {
         app_->SetRenderingEnabled(false);
         Enter(cells, 1008);
@@ -53,7 +43,7 @@ class RainScreenshotTest : public LoopFixture {
 
 TEST_F(RainScreenshotTest, TheThreeBoxesClosedAndOpened) {
     EnterTown({{.build = 1008}, {.build = -2}, {.build = -3}, {.build = -4}, {.build = 0}});
-    Shoot("boxes_closed");
+    SaveScreenshot("boxes_closed");
     const int inside[] = {1003, 1005, 1007};
     for (int i = 0; i < 3; ++i) {
         ASSERT_NE(BuildOn(i + 1), nullptr);
@@ -66,12 +56,12 @@ TEST_F(RainScreenshotTest, TheThreeBoxesClosedAndOpened) {
         ASSERT_TRUE(RunUntilIdle());
         if (i == 2) {
             for (int f = 0; f < 8; ++f) Frame();
-            Shoot("boxes_opening");  // the last one appearing
+            SaveScreenshot("boxes_opening");  // the last one appearing
         }
         Advance(0.6);
         EXPECT_EQ(BuildOn(i + 1)->BuildID(), inside[i]);
     }
-    Shoot("boxes_opened");
+    SaveScreenshot("boxes_opened");
 }
 
 TEST_F(RainScreenshotTest, ThePlaneAndTheOfferOfEachKind) {
@@ -79,12 +69,12 @@ TEST_F(RainScreenshotTest, ThePlaneAndTheOfferOfEachKind) {
     Advance(1.6);  // the plane comes and flies a little way in
     ASSERT_NE(Panel()->Plane(), nullptr);
     Advance(3.0);
-    Shoot("rain_plane");
+    SaveScreenshot("rain_plane");
     for (int rain : {30002, 30005, 30001}) {
         Modules().Show(ModuleType::GiftRainPanel,
                        *ConfigManager::Instance().GetGiftRainConfig(rain));
         Advance(0.5);
-        Shoot("rain_panel_" + std::to_string(rain));
+        SaveScreenshot("rain_panel_" + std::to_string(rain));
         Modules().Hide(ModuleType::GiftRainPanel);
         Frame();
     }
@@ -105,11 +95,11 @@ TEST_F(RainScreenshotTest, AGiftRainOpeningAndMidDrop) {
     Town().ReqStartGiftRain(30002, 0);
     ASSERT_TRUE(RunUntilIdle());
     Advance(0.4);
-    Shoot("rain_gift_opening");
+    SaveScreenshot("rain_gift_opening");
     Advance(0.8 + 0.12);  // the first box is on its way down
-    Shoot("rain_gift_middrop");
+    SaveScreenshot("rain_gift_middrop");
     Advance(1.0);
-    Shoot("rain_gift_bar");
+    SaveScreenshot("rain_gift_bar");
 }
 
 TEST_F(RainScreenshotTest, ACoinRainWithAPig) {
@@ -121,7 +111,7 @@ TEST_F(RainScreenshotTest, ACoinRainWithAPig) {
     for (const engine::NodeRef& ref : Panel()->Pigs())
         pig = pig || (ref.Get() != nullptr && ref.Get()->ActiveSelf());
     EXPECT_TRUE(pig);
-    Shoot("rain_coin_pig");
+    SaveScreenshot("rain_coin_pig");
 }
 
 }  // namespace

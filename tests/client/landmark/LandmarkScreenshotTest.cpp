@@ -3,7 +3,6 @@
 // panel; saved under build/screenshots for a look by eye.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "LandmarkFixture.h"
@@ -17,15 +16,6 @@ class LandmarkScreenshotTest : public LandmarkFixture {
   protected:
     std::unique_ptr<engine::Renderer> MakeRenderer() override {
         return engine::SdlRenderer::Headless(720, 1280);
-    }
-    void Shoot(const std::string& name) {
-        app_->SetRenderingEnabled(true);
-        Frame();
-        const std::filesystem::path dir =
-            std::filesystem::path(BRASSMOOR_BINARY_DIR) / "screenshots";
-        std::filesystem::create_directories(dir);
-        EXPECT_TRUE(app_->GetRenderer()->SaveScreenshot((dir / (name + ".png")).string()));
-        app_->SetRenderingEnabled(false);
     }
     void EnterTown() {
         app_->SetRenderingEnabled(false);
@@ -49,10 +39,10 @@ TEST_F(LandmarkScreenshotTest, BothLandmarksTheAcademyAndTheTaskPanel) {
     EnterTown();
     ASSERT_FALSE(Academy().IsLock());
     ASSERT_FALSE(Lab().IsLock());
-    Shoot("landmarks_on_board");
+    SaveScreenshot("landmarks_on_board");
     Open(ModuleType::AcademyPanel, "/landmark/open", Mark(20001, 1800, 3600, 2, 2, 1));
     EXPECT_TRUE(Shown(ModuleType::AcademyPanel));
-    Shoot("academy");
+    SaveScreenshot("academy");
     Modules().Hide(ModuleType::AcademyPanel);
     Advance(0.5);
 
@@ -82,7 +72,7 @@ TEST_F(LandmarkScreenshotTest, BothLandmarksTheAcademyAndTheTaskPanel) {
                {task(21, 2, 0, 50000, 0, "BuildingLevel", 14, 16, 0, "Reach level 16"),
                 task(22, 2, 0, 0, 30, "UnlockLand", 0, 15, 1, "Unlock 15 lands")})}});
     EXPECT_TRUE(Shown(ModuleType::TaskPanel));
-    Shoot("task_panel");
+    SaveScreenshot("task_panel");
 }
 
 TEST_F(LandmarkScreenshotTest, TheChallengeMidwayItsWinAndItsLoss) {
@@ -94,15 +84,15 @@ TEST_F(LandmarkScreenshotTest, TheChallengeMidwayItsWinAndItsLoss) {
           {"play_total", 30},
           {"remain_num", 3}});
     Advance(2.0);
-    Shoot("challenge_count_in");
+    SaveScreenshot("challenge_count_in");
     Advance(6.0);
     for (int i = 0; i < 17; ++i) Press(ModuleType::UpgradeLandPanel, "bg");
     EXPECT_EQ(Module<UpgradeLandPanel>(ModuleType::UpgradeLandPanel)->ClickTimes(), 17);
-    Shoot("challenge_midway");
+    SaveScreenshot("challenge_midway");
     Advance(20);
     ASSERT_TRUE(Shown(ModuleType::UpgradeLandLosePanel));
     Advance(1.2);
-    Shoot("challenge_lose");
+    SaveScreenshot("challenge_lose");
     Reply("/reduce/energy", {{"energy", {{"energy", 8}, {"max_energy", 30}, {"cd", 60}}}});
     Press(ModuleType::UpgradeLandLosePanel, "baseUI/powerBtn");
     ASSERT_TRUE(RunUntilIdle());
@@ -116,11 +106,11 @@ TEST_F(LandmarkScreenshotTest, TheChallengeMidwayItsWinAndItsLoss) {
     ASSERT_TRUE(RunUntilIdle());
     Advance(1.2);
     ASSERT_TRUE(Shown(ModuleType::UpgradeLandWinPanel));
-    Shoot("challenge_win");
+    SaveScreenshot("challenge_win");
     Press(ModuleType::UpgradeLandWinPanel, "baseUI/closeBtn");
     Advance(1);
     EXPECT_FALSE(Shown(ModuleType::AlertPanel));
-    Shoot("landmarks_after_win");
+    SaveScreenshot("landmarks_after_win");
 }
 
 }  // namespace

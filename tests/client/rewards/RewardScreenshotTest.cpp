@@ -1,10 +1,8 @@
 // Each reward panel and the HUD drawn by the software renderer over the town's background,
 // saved for a look by eye (build/screenshots/<name>.png); the panels' main buttons are checked
 // to be drawn where a thumb would press them.
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -37,37 +35,11 @@ class RewardScreenshotTest : public RewardsFixture {
         bg->AddComponent<engine::Image>()->picture = "Texture/bg/town_0";
         UILayer()->AddChild(ResourceManager::Instantiate("UI/HUD"));
     }
-    // Renders one frame and saves it; answers the saved file.
-    std::string Save(const std::string& name) {
-        app_->SetRenderingEnabled(true);
-        Frame();
-        app_->SetRenderingEnabled(false);
-        const std::filesystem::path dir =
-            std::filesystem::path(BRASSMOOR_BINARY_DIR) / "screenshots";
-        std::filesystem::create_directories(dir);
-        const std::string file = (dir / (name + ".png")).string();
-        EXPECT_TRUE(app_->GetRenderer()->SaveScreenshot(file));
-        return file;
-    }
-    // The colour of the saved picture at a UI point (one pixel per unit).
-    static engine::Color PixelAt(const std::string& file, engine::Vec2 world) {
-        SDL_Surface* raw = IMG_Load(file.c_str());
-        EXPECT_NE(raw, nullptr);
-        if (raw == nullptr) return {};
-        SDL_Surface* png = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(raw);
-        const int x = png->w / 2 + static_cast<int>(world.x);
-        const int y = png->h / 2 - static_cast<int>(world.y);
-        const auto* p = static_cast<const uint8_t*>(png->pixels) + y * png->pitch + x * 4;
-        const engine::Color c{p[0], p[1], p[2], p[3]};
-        SDL_FreeSurface(png);
-        return c;
-    }
 };
 
 TEST_F(RewardScreenshotTest, EveryRewardPanelAndTheHud) {
     Advance(1.0);
-    Save("hud");
+    SaveScreenshot("hud");
 
     struct Shot {
         ModuleType panel;
@@ -100,7 +72,7 @@ TEST_F(RewardScreenshotTest, EveryRewardPanelAndTheHud) {
         ASSERT_NE(button, nullptr);
         EXPECT_GE(button->Size().x * button->LossyScale().x, 200.0f);
         EXPECT_GE(button->Size().y * button->LossyScale().y, 84.0f);
-        const std::string file = Save(std::string(EnumName(s.panel)));
+        const std::string file = SaveScreenshot(std::string(EnumName(s.panel)));
         const engine::Color c = PixelAt(file, button->WorldPosition() + engine::Vec2{-60, -20});
         EXPECT_GT(c.r, 180) << "not a brass button face";
         EXPECT_GT(c.g, 120);

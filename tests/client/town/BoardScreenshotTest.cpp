@@ -1,9 +1,7 @@
 // The board drawn by the software renderer: every kind of cell and building in one picture,
 // saved for a look by eye (build/screenshots/board.png) and checked at a few pixels.
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "BoardFixture.h"
@@ -19,15 +17,6 @@ class BoardScreenshotTest : public BoardFixture {
         return engine::SdlRenderer::Headless(720, 1280);
     }
 };
-
-// The colour at a world UI point of a PNG of the whole screen (720 units wide).
-engine::Color PixelAt(SDL_Surface* s, engine::Vec2 world) {
-    const float perUnit = static_cast<float>(s->w) / 720.0f;
-    const int x = s->w / 2 + static_cast<int>(world.x * perUnit);
-    const int y = s->h / 2 - static_cast<int>(world.y * perUnit);
-    const auto* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
-    return {p[0], p[1], p[2], p[3]};
-}
 
 TEST_F(BoardScreenshotTest, EveryKindOfCellAndBuilding) {
     app_->SetRenderingEnabled(false);
@@ -58,27 +47,16 @@ TEST_F(BoardScreenshotTest, EveryKindOfCellAndBuilding) {
     // Drawn at the first scene level, whose empty cells are meadow (level 21 reaches the second).
     GlobalDispatcher::Instance().DispatchEvent(EventType::UPGRADE_SCENE, 0);
     Advance(1.0);
-    app_->SetRenderingEnabled(true);
-    Frame();
-
-    const std::filesystem::path dir = std::filesystem::path(BRASSMOOR_BINARY_DIR) / "screenshots";
-    std::filesystem::create_directories(dir);
-    const std::string file = (dir / "board.png").string();
-    ASSERT_TRUE(app_->GetRenderer()->SaveScreenshot(file));
+    const std::string file = SaveScreenshot("board");
 
     EXPECT_TRUE(Cell(18).LockButtonShown());
     EXPECT_FALSE(Cell(19).LockButtonShown());
-    SDL_Surface* raw = IMG_Load(file.c_str());
-    ASSERT_NE(raw, nullptr);
-    SDL_Surface* png = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
     // The empty gold cell shows its brass tiles; the empty meadow cell beside it is green.
-    const engine::Color gold = PixelAt(png, Cell(12).GetNode()->WorldPosition());
-    const engine::Color meadow = PixelAt(png, Cell(14).GetNode()->WorldPosition());
+    const engine::Color gold = PixelAt(file, Cell(12).GetNode()->WorldPosition());
+    const engine::Color meadow = PixelAt(file, Cell(14).GetNode()->WorldPosition());
     EXPECT_GT(gold.r, gold.b + 60);
     EXPECT_GT(meadow.g, meadow.b);
     EXPECT_GT(meadow.g, meadow.r);
-    SDL_FreeSurface(png);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // for a look by eye.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "BoardFixture.h"
@@ -18,15 +17,6 @@ class MainScreenShotTest : public BoardFixture {
   protected:
     std::unique_ptr<engine::Renderer> MakeRenderer() override {
         return engine::SdlRenderer::Headless(720, 1280);
-    }
-    void Shoot(const std::string& name) {
-        app_->SetRenderingEnabled(true);
-        Frame();
-        const std::filesystem::path dir =
-            std::filesystem::path(BRASSMOOR_BINARY_DIR) / "screenshots";
-        std::filesystem::create_directories(dir);
-        EXPECT_TRUE(app_->GetRenderer()->SaveScreenshot((dir / (name + ".png")).string()));
-        app_->SetRenderingEnabled(false);
     }
     void EnterTown(int top) {
         app_->SetRenderingEnabled(false);
@@ -44,7 +34,7 @@ TEST_F(MainScreenShotTest, TheThreeSceneLevels) {
         GlobalDispatcher::Instance().DispatchEvent(EventType::UPGRADE_SCENE, level);
         Frame();
         EXPECT_TRUE(Panel()->GetNode()->Find("lvl_" + std::to_string(level))->ActiveSelf());
-        Shoot("main_screen_" + std::to_string(level));
+        SaveScreenshot("main_screen_" + std::to_string(level));
     }
 }
 
@@ -60,7 +50,7 @@ TEST_F(MainScreenShotTest, MidDragWithTheDeleteButton) {
     }
     EXPECT_TRUE(Panel()->GetNode()->Find("deleteBtn")->ActiveSelf());
     EXPECT_FALSE(Panel()->GetNode()->Find("rightBtnGroup")->ActiveSelf());
-    Shoot("main_screen_drag");
+    SaveScreenshot("main_screen_drag");
     app_->InjectPointerUp(to);
     Frame();
 }
@@ -70,9 +60,9 @@ TEST_F(MainScreenShotTest, DuringTheCloudTransition) {
     Modules().Show(ModuleType::SwitchScenePanel,
                    SwitchSceneData{ModuleType::SlotPanel, true, {}, false, nullptr});
     for (int i = 0; i < 12; ++i) Frame();
-    Shoot("main_screen_transition");  // closing over the town
+    SaveScreenshot("main_screen_transition");  // closing over the town
     for (int i = 0; i < 18; ++i) Frame();
-    Shoot("main_screen_transition_closed");
+    SaveScreenshot("main_screen_transition_closed");
 }
 
 }  // namespace
