@@ -50,23 +50,24 @@ bool TendsToBeRaided(int32_t id) {
     return id % 4 == 2;
 }
 
-bool Litter(PlayerState& town, const GameData& g, int64_t now, Random& rng,
+// Another bot (one of `bots`) litters the town.
+void Litter(PlayerState& town, const GameData& g, int64_t now, Random& rng,
             const std::vector<int32_t>& bots) {
     std::vector<int32_t> others;
     for (const int32_t id : bots)
         if (id != town.id) others.push_back(id);
-    if (others.empty()) return false;
+    if (others.empty()) return;
     const int32_t seconds = g.Tune().income.pollution_seconds;
     town.rubbish_producer = others[rng.Index(others.size())];
     town.rubbish_until = now + rng.Between(seconds / 2, seconds);
-    return true;
 }
 
-bool Damage(PlayerState& town, const GameData& g, int64_t now, Random& rng) {
+// One or two buildings are hit by a raid, as a steal or a rob leaves them.
+void Damage(PlayerState& town, const GameData& g, int64_t now, Random& rng) {
     std::vector<size_t> buildings;
     for (size_t i = 0; i < town.cells.size(); ++i)
         if (cell::IsBuilding(town.cells[i].build_id)) buildings.push_back(i);
-    if (buildings.empty()) return false;
+    if (buildings.empty()) return;
     const RaidTuning& tune = g.Tune().raid;
     const int hits = std::min<int>(rng.Between(1, 2), static_cast<int>(buildings.size()));
     for (int n = 0; n < hits; ++n) {
@@ -78,7 +79,6 @@ bool Damage(PlayerState& town, const GameData& g, int64_t now, Random& rng) {
         c.status = stolen ? status::kStolen : status::kRobbed;
         c.status_until = now + rng.Between(seconds / 3, seconds);
     }
-    return true;
 }
 
 PlayerState MakeBot(const GameData& g, int index, int total, int64_t now, Random& rng) {
@@ -123,13 +123,13 @@ std::string PortraitAddress(int32_t gender, int number) {
     return MayorPortraits::Address(name);
 }
 
-bool Stir(PlayerState& town, const GameData& g, int64_t now, Random& rng,
-          const std::vector<int32_t>& bots) {
+bool Stir(PlayerState& town, Session& db, const GameData& g, int64_t now, Random& rng) {
     if (town.kind != PlayerKind::Bot || now < town.next_bot_event_at) return false;
     const SocialTuning& tune = g.Tune().social;
     town.next_bot_event_at =
         now + rng.Between(tune.bot_event_min_seconds, tune.bot_event_max_seconds);
-    if (TendsToBeLittered(town.id) && town.rubbish_producer <= 0) Litter(town, g, now, rng, bots);
+    if (TendsToBeLittered(town.id) && town.rubbish_producer <= 0)
+        Litter(town, g, now, rng, db.PlayerIds(PlayerKind::Bot));
     const bool recovering = std::any_of(town.cells.begin(), town.cells.end(), [](const Cell& c) {
         return cell::IsBuilding(c.build_id) && c.status != status::kNormal;
     });
@@ -157,7 +157,7 @@ void Seed(Storage& storage, const GameData& g, int64_t now, uint64_t seed) {
             // Bots seeded before they had portraits get theirs.
             if (bot->avatar.empty())
                 bot->avatar = PortraitAddress(bot->gender, static_cast<int>(i));
-            Stir(*bot, g, now, rng, bots);
+            Stir(*bot, db, g, now, rng);
             if (!(*bot == loaded)) db.SavePlayer(*bot, &loaded);
         }
         return true;

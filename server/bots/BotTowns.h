@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "server/commands/CommandContext.h"
 #include "server/rules/GameData.h"
@@ -24,12 +23,10 @@ void Seed(Storage& storage, const GameData& g, int64_t now, uint64_t seed);
 std::string PortraitAddress(int32_t gender, int number);
 
 // Once its time has come (`next_bot_event_at`), a bot town that tends to be littered and is clean
-// is littered by another bot (one of `bots`), and one that tends to be raided and has nothing
-// recovering gets one or two buildings hit; the next time is then drawn. Which way a town tends
-// follows from its id, so every world has some of each. False when nothing changed; a player's
-// town is never touched.
-bool Stir(PlayerState& town, const GameData& g, int64_t now, Random& rng,
-          const std::vector<int32_t>& bots);
+// is littered by another bot, and one that tends to be raided and has nothing recovering gets one
+// or two buildings hit; the next time is then drawn. Which way a town tends follows from its id,
+// so every world has some of each. False when it was not due; a player's town is never touched.
+bool Stir(PlayerState& town, Session& db, const GameData& g, int64_t now, Random& rng);
 
 // On a player's ping: when the player's next bot visit is due, a bot does something to the town.
 void MaybeVisit(CommandContext& ctx);

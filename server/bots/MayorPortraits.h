@@ -28,7 +28,6 @@ class MayorPortraits {
 
     // The picture of a request path, or nullptr when the path names none.
     [[nodiscard]] const std::string* Find(std::string_view path) const;
-    size_t Size() const { return pictures_.size(); }
 
   private:
     std::map<std::string, std::string, std::less<>> pictures_;  // name -> SVG text

@@ -101,9 +101,7 @@ Outcome<net::VisitOtherPlayerSceneData> VisitOtherPlayerScene(
     std::optional<OtherPlayer> other = ctx.Load(form.other_id);
     if (!other) return Refuse(ErrorCode::UnknownPlayer, "That mayor could not be found.");
     // A bot's town has lived on since the last look.
-    if (other->state.kind == PlayerKind::Bot) {
-        BotTowns::Stir(other->state, ctx.game, ctx.now, ctx.rng, ctx.db.PlayerIds(PlayerKind::Bot));
-    }
+    BotTowns::Stir(other->state, ctx.db, ctx.game, ctx.now, ctx.rng);
     ctx.Save(*other);
     net::VisitOtherPlayerSceneData data;
     data.other_attack_info = AttackView(other->state, ctx.game, ctx.now,
