@@ -39,10 +39,22 @@ const json* FindNode(const json& node, const std::function<bool(const json&)>& m
     return nullptr;
 }
 
+bool TapAt(DriverProcess& game, double x, double y) {
+    return game.Send("tapat " + std::to_string(x) + " " + std::to_string(y))["ok"] == true;
+}
+
 bool TapAtNode(DriverProcess& game, const json& node) {
     const json& w = node["world"];
-    return game.Send("tapat " + std::to_string(w[0].get<double>()) + " " +
-                     std::to_string(w[1].get<double>()))["ok"] == true;
+    return TapAt(game, w[0].get<double>(), w[1].get<double>());
+}
+
+// A tap on a building where its picture is drawn whatever its height: low on the picture, just
+// above the foot every building stands on (the picture ignores taps on its clear pixels, and a
+// small hut leaves the middle of its canvas clear).
+bool TapBuilding(DriverProcess& game, const json& picture) {
+    const json& w = picture["world"];
+    const double height = picture["size"][1].get<double>();
+    return TapAt(game, w[0].get<double>(), w[1].get<double>() - height * 0.3);
 }
 
 // With BRASSMOOR_SHOTS set to a folder, the screen is saved there as NAME.png.
@@ -158,7 +170,7 @@ TEST(SocialEndToEnd, ARaidIsBroughtHomeAListedTownIsPollutedAndTheLeaderVisited)
     const json* picture =
         FindNode(*target, [](const json& c) { return c.value("name", "") == "buildImage"; });
     ASSERT_NE(picture, nullptr);
-    ASSERT_TRUE(TapAtNode(game, *picture));
+    ASSERT_TRUE(TapBuilding(game, *picture));
     ASSERT_EQ(game.Send("waitgone " + kVisit + " 10")["ok"], true) << "home by itself";
     const double serverCoins = [&] {
         double c = 0;
