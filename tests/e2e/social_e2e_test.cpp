@@ -147,7 +147,8 @@ TEST(SocialEndToEnd, ARaidIsBroughtHomeAListedTownIsPollutedAndTheLeaderVisited)
     });
 
     DriverProcess game(e2e::GameArgs(dataDir));
-    ASSERT_EQ(game.Send("wait " + e2e::kPanel + "/rightBtnGroup/slotBtn 15")["ok"], true);
+    // A start of the game may take long on a loaded machine; the wait ends as soon as it is in.
+    ASSERT_EQ(game.Send("wait " + e2e::kPanel + "/rightBtnGroup/slotBtn 30")["ok"], true);
 
     // --- the raid ---
     ASSERT_EQ(game.Send("tap " + e2e::kPanel + "/rightBtnGroup/slotBtn")["ok"], true);
@@ -197,7 +198,7 @@ TEST(SocialEndToEnd, ARaidIsBroughtHomeAListedTownIsPollutedAndTheLeaderVisited)
     });
     const auto [litteredBot, cleanBot] = LitteredAndCleanNeighbours(db, 6);
     DriverProcess again(e2e::GameArgs(dataDir));
-    ASSERT_EQ(again.Send("wait " + e2e::kPanel + "/bottomBtns/socialBtn 15")["ok"], true);
+    ASSERT_EQ(again.Send("wait " + e2e::kPanel + "/bottomBtns/socialBtn 30")["ok"], true);
     const auto openList = [&] {
         ASSERT_EQ(again.Send("tap " + e2e::kPanel + "/bottomBtns/socialBtn")["ok"], true);
         ASSERT_EQ(again.Send("wait " + kList + "/baseUI 10")["ok"], true);
