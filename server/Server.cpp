@@ -5,6 +5,7 @@
 
 #include "protocol/records/CmdEnum.h"
 #include "server/bots/BotTowns.h"
+#include "server/bots/MayorPortraits.h"
 #include "server/commands/CommandTable.h"
 #include "server/http/ClientAddress.h"
 #include "server/http/CommandService.h"
@@ -35,6 +36,7 @@ class Server::Impl {
     std::optional<GameData> game;
     std::unique_ptr<CommandService> service;
     std::unordered_map<std::string, Route> routes;
+    MayorPortraits portraits;
     std::unique_ptr<HttpFrontEnd> http;
     int port = 0;
 
@@ -55,7 +57,7 @@ class Server::Impl {
 
     HttpAnswer Answer(const HttpRequest& request) const {
         const auto it = routes.find(request.path);
-        if (it == routes.end()) return HttpAnswer{404, "Not Found\n", "text/plain"};
+        if (it == routes.end()) return Picture(request);
         const char* method = it->second.method == net::HttpMethod::Get ? "GET" : "POST";
         if (request.method != method) {
             return HttpAnswer{405, "Method Not Allowed\n", "text/plain"};
@@ -63,6 +65,14 @@ class Server::Impl {
         return HttpAnswer{
             200, service->Handle(it->second.cmd, request.body, request.Header("authorization"),
                                  ClientAddress(request, config.settings.trustedProxies))};
+    }
+
+    // A mayor's portrait, or 404.
+    HttpAnswer Picture(const HttpRequest& request) const {
+        const std::string* svg = portraits.Find(request.path);
+        if (svg == nullptr) return HttpAnswer{404, "Not Found\n", "text/plain"};
+        if (request.method != "GET") return HttpAnswer{405, "Method Not Allowed\n", "text/plain"};
+        return HttpAnswer{200, *svg, "image/svg+xml"};
     }
 
     FrontEndOptions HttpOptions() const {
@@ -126,6 +136,7 @@ std::unique_ptr<Server> Server::Create(ServerConfig config, std::string* error) 
                                                      std::move(*cipher), std::move(options));
 
     impl->AddRoutes();
+    impl->portraits = MayorPortraits::Load(DefaultPortraitsDir());
     return std::make_unique<Server>(std::move(impl));
 }
 

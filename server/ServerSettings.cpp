@@ -127,4 +127,8 @@ std::filesystem::path DefaultTablesDir() {
     return AssetsDir() / "Config";
 }
 
+std::filesystem::path DefaultPortraitsDir() {
+    return AssetsDir() / "Texture" / "avatar";
+}
+
 }  // namespace server

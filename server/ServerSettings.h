@@ -66,5 +66,7 @@ std::filesystem::path AssetsDir();
 std::filesystem::path DefaultSettingsFile();
 // Where the tables are: the generated folder when the build made them, else the source folder.
 std::filesystem::path DefaultTablesDir();
+// The portraits of the server's own mayors (GET /avatar/<name>.svg).
+std::filesystem::path DefaultPortraitsDir();
 
 }  // namespace server

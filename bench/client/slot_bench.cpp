@@ -1,6 +1,7 @@
 // A frame of the slot machine mid-spin: the slot panel over a full town board, its three reels
 // turning at full speed (their run made long enough to last the whole measurement). Reports
-// microseconds and heap allocations per frame after warm-up, as the idle board frame does.
+// microseconds and heap allocations per frame after a warm-up that fills the production pools,
+// as the producing board's benchmark does.
 #include <benchmark/benchmark.h>
 
 #include "support/AllocationCounter.h"
@@ -60,7 +61,10 @@ struct SlotMachine {
                 reels[static_cast<size_t>(i)]->rotateTime = 3600;
         }
         if (reels[2] != nullptr) Restart();
-        for (int i = 0; i < 120; ++i) Frame();  // warm-up, every reel turning
+        // Warm-up, every reel turning, for a minute of town time: the board under the panel keeps
+        // producing, and its coin and text pools grow to the peak of its buildings' cadences
+        // (in about 40 s) before a frame allocates nothing more.
+        for (int i = 0; i < 60 * 60; ++i) Frame();
     }
     ~SlotMachine() {
         app.reset();

@@ -82,7 +82,9 @@ class HttpManager : public EventDispatcher {
     // TASK_AD_TIME: a video was watched to the end (no answer is awaited).
     void ReqTaskAdTime();
 
-    bool OnLogin(std::string_view text);
+    bool OnGuestLogin(std::string_view text);
+    bool OnFbLogin(std::string_view text);
+    bool OnLogin(std::string_view text, bool facebook);
     bool OnUserProfile(std::string_view text);
     bool OnGetMapInfo(std::string_view text);
 

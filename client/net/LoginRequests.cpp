@@ -27,7 +27,7 @@ void FillDeviceFields(net::LoginForm& form) {
 
 void HttpManager::ReqGuestLogin() {
     FillDeviceFields(loginForm_);
-    Send(CmdEnum::GUEST_LOGIN, &loginForm_, ResultHandler::Bind<&HttpManager::OnLogin>(this));
+    Send(CmdEnum::GUEST_LOGIN, &loginForm_, ResultHandler::Bind<&HttpManager::OnGuestLogin>(this));
 }
 
 void HttpManager::ReqFbLogin() {
@@ -38,7 +38,7 @@ void HttpManager::ReqFbLogin() {
     fbLoginForm_.facebook_user_token = prefs.FBUserToken();
     fbLoginForm_.nick_name = prefs.FBName();
     fbLoginForm_.avatar = prefs.FBPicture();
-    Send(CmdEnum::FB_LOGIN, &fbLoginForm_, ResultHandler::Bind<&HttpManager::OnLogin>(this));
+    Send(CmdEnum::FB_LOGIN, &fbLoginForm_, ResultHandler::Bind<&HttpManager::OnFbLogin>(this));
 }
 
 void HttpManager::ReqUserProfile() {
@@ -50,12 +50,22 @@ void HttpManager::ReqGetMapInfo() {
     Send(CmdEnum::GAME_INIT, &gameInitForm_, ResultHandler::Bind<&HttpManager::OnGetMapInfo>(this));
 }
 
-bool HttpManager::OnLogin(std::string_view text) {
+bool HttpManager::OnGuestLogin(std::string_view text) {
+    return OnLogin(text, false);
+}
+
+bool HttpManager::OnFbLogin(std::string_view text) {
+    return OnLogin(text, true);
+}
+
+bool HttpManager::OnLogin(std::string_view text, bool facebook) {
     net::Login answer;
     if (!net::ParseText(text, answer)) return false;
     PrefsManager& prefs = PrefsManager::Instance();
     prefs.SetUserId(answer.data.user_id);
     prefs.SetToken(answer.data.token);
+    // Signed in or not, as the player's menu tells it (a sign-in may come without a picture).
+    prefs.SetIsFBSignedIn(facebook);
     HostCallUtil::Instance().LoginByAntiSpamSdk();
     DispatchEvent(EventType::LOGIN);
     return true;

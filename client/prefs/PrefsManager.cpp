@@ -81,6 +81,7 @@ void PrefsManager::Setup() {
     fbPicture_ = ReadText(FB_PICTURE);
     fbUserToken_ = credentials_->GetString(FB_USER_TOKEN);
     adConfig_ = ReadText(AD_CONFIG);
+    isFBSignedIn_ = prefs_->GetInt(FB_SIGNED_IN, 0) == 1;
     isSoundOn_ = prefs_->GetInt(IS_SOUND_ON, 1) == 1;
     isNotifyOn_ = prefs_->GetInt(IS_NOTIFY_ON, 1) == 1;
     closeSlotResultCount_ = prefs_->GetInt(CLOSE_SLOT_RESULT_COUNT, 0);
@@ -207,6 +208,11 @@ bool PrefsManager::SetAdConfig(std::string_view profileAnswer) {
     adConfig_ = answer["data"]["app_config"].dump();
     WriteText(AD_CONFIG, adConfig_);
     return true;
+}
+
+void PrefsManager::SetIsFBSignedIn(bool v) {
+    isFBSignedIn_ = v;
+    WriteInt(FB_SIGNED_IN, v ? 1 : 0);
 }
 
 void PrefsManager::SetIsSoundOn(bool v) {

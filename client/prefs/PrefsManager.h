@@ -33,6 +33,7 @@ class PrefsManager : public SingletonInstance<PrefsManager> {
     static constexpr std::string_view FB_EMAIL = "FB_EMAIL";
     static constexpr std::string_view FB_PICTURE = "FB_PICTURE";
     static constexpr std::string_view FB_USER_TOKEN = "FB_USER_TOKEN";
+    static constexpr std::string_view FB_SIGNED_IN = "FB_SIGNED_IN";
     static constexpr std::string_view AD_CONFIG = "AD_CONFIG";
     static constexpr std::string_view IS_SOUND_ON = "IS_SOUND_ON";
     static constexpr std::string_view IS_NOTIFY_ON = "IS_NOTIFY_ON";
@@ -88,6 +89,9 @@ class PrefsManager : public SingletonInstance<PrefsManager> {
     // answer without one (absent, null or not an object), or one that is not JSON, changes
     // nothing. Answers whether a configuration was kept.
     bool SetAdConfig(std::string_view profileAnswer);
+    // The login held is a Facebook one (the server took FB_LOGIN; a guest login clears it).
+    bool IsFBSignedIn() const { return isFBSignedIn_; }
+    void SetIsFBSignedIn(bool v);
     bool IsSoundOn() const { return isSoundOn_; }
     void SetIsSoundOn(bool v);
     bool IsNotifyOn() const { return isNotifyOn_; }
@@ -146,6 +150,7 @@ class PrefsManager : public SingletonInstance<PrefsManager> {
     std::string token_;
     std::string fbId_, fbName_, fbEmail_, fbPicture_, fbUserToken_;
     std::string adConfig_;
+    bool isFBSignedIn_ = false;
     bool isSoundOn_ = true;
     bool isNotifyOn_ = true;
     int32_t closeSlotResultCount_ = 0;

@@ -95,8 +95,11 @@ void PlayerInfoPanel::OnLogin(const BaseEvent&) {
 void PlayerInfoPanel::Refresh() {
     const net::UserData* user = HttpManager::Instance().UserData();
     SetText(nameText_, user != nullptr ? user->profile.nick_name : std::string());
+    // Offered until the player is signed in: a sign-in shows its picture, and an account without
+    // one must not be offered the sign-in again.
     if (engine::Node* fb = fbLoginBtn_.Get())
-        fb->SetActive(user == nullptr || user->profile.avatar.empty());
+        fb->SetActive((user == nullptr || user->profile.avatar.empty()) &&
+                      !PrefsManager::Instance().IsFBSignedIn());
 }
 
 void PlayerInfoPanel::ShowSoundMark() {

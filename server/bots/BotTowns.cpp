@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <optional>
 #include <string_view>
+#include <vector>
 
+#include "server/bots/MayorPortraits.h"
 #include "server/commands/CommandHelpers.h"
 #include "server/commands/NewTown.h"
+#include "server/rules/Economy.h"
 #include "server/rules/Progression.h"
 #include "server/rules/Random.h"
 #include "server/rules/Social.h"
@@ -33,12 +38,56 @@ constexpr std::array<BotName, 32> kNames = {{
     {"Florence Ivy", 2},      {"Gideon Harrow", 1},
 }};
 
+// The portraits drawn for the bots (tools/artgen/portraits.py), by gender.
+constexpr int kPortraitsEach = 4;
+
+// Which way a bot town tends, from its id: about a third are littered now and then, a quarter
+// raided, a few both.
+bool TendsToBeLittered(int32_t id) {
+    return id % 3 == 1;
+}
+bool TendsToBeRaided(int32_t id) {
+    return id % 4 == 2;
+}
+
+// Another bot (one of `bots`) litters the town.
+void Litter(PlayerState& town, const GameData& g, int64_t now, Random& rng,
+            const std::vector<int32_t>& bots) {
+    std::vector<int32_t> others;
+    for (const int32_t id : bots)
+        if (id != town.id) others.push_back(id);
+    if (others.empty()) return;
+    const int32_t seconds = g.Tune().income.pollution_seconds;
+    town.rubbish_producer = others[rng.Index(others.size())];
+    town.rubbish_until = now + rng.Between(seconds / 2, seconds);
+}
+
+// One or two buildings are hit by a raid, as a steal or a rob leaves them.
+void Damage(PlayerState& town, const GameData& g, int64_t now, Random& rng) {
+    std::vector<size_t> buildings;
+    for (size_t i = 0; i < town.cells.size(); ++i)
+        if (cell::IsBuilding(town.cells[i].build_id)) buildings.push_back(i);
+    if (buildings.empty()) return;
+    const RaidTuning& tune = g.Tune().raid;
+    const int hits = std::min<int>(rng.Between(1, 2), static_cast<int>(buildings.size()));
+    for (int n = 0; n < hits; ++n) {
+        const size_t pick = rng.Index(buildings.size());
+        Cell& c = town.cells[buildings[pick]];
+        buildings.erase(buildings.begin() + static_cast<std::ptrdiff_t>(pick));
+        const bool stolen = rng.Chance(0.5);
+        const int32_t seconds = stolen ? tune.steal_recover_seconds : tune.rob_recover_seconds;
+        c.status = stolen ? status::kStolen : status::kRobbed;
+        c.status_until = now + rng.Between(seconds / 3, seconds);
+    }
+}
+
 PlayerState MakeBot(const GameData& g, int index, int total, int64_t now, Random& rng) {
     PlayerState bot = NewTown(g, PlayerKind::Bot, now);
     const BotName& name = kNames[static_cast<size_t>(index) % kNames.size()];
     bot.nick_name = std::string(name.name);
     if (index >= static_cast<int>(kNames.size())) bot.nick_name += " " + std::to_string(index);
     bot.gender = name.gender;
+    bot.avatar = PortraitAddress(bot.gender, index);
     bot.guide = 1;
     bot.shield = rng.Between(0, 2);
 
@@ -68,6 +117,26 @@ PlayerState MakeBot(const GameData& g, int index, int total, int64_t now, Random
 
 }  // namespace
 
+std::string PortraitAddress(int32_t gender, int number) {
+    const std::string name = (gender == 1 ? "man_" : "woman_") +
+                             std::to_string(std::abs(number / 2) % kPortraitsEach + 1);
+    return MayorPortraits::Address(name);
+}
+
+bool Stir(PlayerState& town, Session& db, const GameData& g, int64_t now, Random& rng) {
+    if (town.kind != PlayerKind::Bot || now < town.next_bot_event_at) return false;
+    const SocialTuning& tune = g.Tune().social;
+    town.next_bot_event_at =
+        now + rng.Between(tune.bot_event_min_seconds, tune.bot_event_max_seconds);
+    if (TendsToBeLittered(town.id) && town.rubbish_producer <= 0)
+        Litter(town, g, now, rng, db.PlayerIds(PlayerKind::Bot));
+    const bool recovering = std::any_of(town.cells.begin(), town.cells.end(), [](const Cell& c) {
+        return cell::IsBuilding(c.build_id) && c.status != status::kNormal;
+    });
+    if (TendsToBeRaided(town.id) && !recovering) Damage(town, g, now, rng);
+    return true;
+}
+
 void Seed(Storage& storage, const GameData& g, int64_t now, uint64_t seed) {
     Random rng(seed);
     storage.Transact([&](Session& db) {
@@ -78,6 +147,18 @@ void Seed(Storage& storage, const GameData& g, int64_t now, uint64_t seed) {
         for (int i = existing; i < total; ++i) {
             PlayerState bot = MakeBot(g, i, total, now, rng);
             db.InsertPlayer(bot);
+        }
+        const std::vector<int32_t> bots = db.PlayerIds(PlayerKind::Bot);
+        for (size_t i = 0; i < bots.size(); ++i) {
+            std::optional<PlayerState> bot = db.LoadPlayer(bots[i]);
+            if (!bot) continue;
+            const PlayerState loaded = *bot;
+            Settle(*bot, g, now, /*byOwner=*/false);
+            // Bots seeded before they had portraits get theirs.
+            if (bot->avatar.empty())
+                bot->avatar = PortraitAddress(bot->gender, static_cast<int>(i));
+            Stir(*bot, db, g, now, rng);
+            if (!(*bot == loaded)) db.SavePlayer(*bot, &loaded);
         }
         return true;
     });

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "server/Clock.h"
+#include "server/bots/BotTowns.h"
 #include "server/commands/CommandHelpers.h"
 #include "server/commands/CommandTable.h"
 #include "server/commands/Views.h"
@@ -85,7 +86,7 @@ Outcome<net::SocialData> GetSocialList(CommandContext& ctx, const net::SendForm&
         item.friendship = ctx.db.Friendship(ctx.me.id, s->id);
         item.gender = s->gender;
         item.max_build_id = s->max_build_id;
-        item.rubbish_producer = s->rubbish_producer;
+        item.rubbish_producer = s->PollutedBy(ctx.now);
         data.list.push_back(std::move(item));
     }
     data.has_share = counters::GetDaily(ctx.me, counters::kDayShare, DayOf(ctx.now)) > 0 ? 1 : 0;
@@ -99,6 +100,8 @@ Outcome<net::VisitOtherPlayerSceneData> VisitOtherPlayerScene(
     }
     std::optional<OtherPlayer> other = ctx.Load(form.other_id);
     if (!other) return Refuse(ErrorCode::UnknownPlayer, "That mayor could not be found.");
+    // A bot's town has lived on since the last look.
+    BotTowns::Stir(other->state, ctx.db, ctx.game, ctx.now, ctx.rng);
     ctx.Save(*other);
     net::VisitOtherPlayerSceneData data;
     data.other_attack_info = AttackView(other->state, ctx.game, ctx.now,

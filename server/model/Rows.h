@@ -74,6 +74,10 @@ struct PlayerSummary {
     int32_t max_level = 0;
     int64_t max_level_at = 0;
     int32_t rubbish_producer = 0;
+    int64_t rubbish_until = 0;  // the pollution washes away then
+
+    // Who polluted the town at `now` (0: clean), as a visit then finds it.
+    int32_t PollutedBy(int64_t now) const { return rubbish_until > now ? rubbish_producer : 0; }
 };
 
 }  // namespace server

@@ -31,7 +31,7 @@ const std::string& SqlUpdatePlayer() {
 
 constexpr std::string_view kSummaryColumns =
     "id, kind, nick_name, avatar, gender, max_build_id, max_level, max_level_at, "
-    "rubbish_producer";
+    "rubbish_producer, rubbish_until";
 
 PlayerSummary ReadSummary(const PgResult::Row& r) {
     PlayerSummary p;
@@ -44,6 +44,7 @@ PlayerSummary ReadSummary(const PgResult::Row& r) {
     p.max_level = static_cast<int32_t>(r.Int(6));
     p.max_level_at = r.Int(7);
     p.rubbish_producer = static_cast<int32_t>(r.Int(8));
+    p.rubbish_until = r.Int(9);
     return p;
 }
 

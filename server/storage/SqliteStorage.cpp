@@ -39,12 +39,13 @@ PlayerSummary ReadSummary(const Statement& s) {
     p.max_level = static_cast<int32_t>(s.Int(6));
     p.max_level_at = s.Int(7);
     p.rubbish_producer = static_cast<int32_t>(s.Int(8));
+    p.rubbish_until = s.Int(9);
     return p;
 }
 
 constexpr std::string_view kSummaryColumns =
     "id, kind, nick_name, avatar, gender, max_build_id, max_level, max_level_at, "
-    "rubbish_producer";
+    "rubbish_producer, rubbish_until";
 
 class SqliteSession final : public Session {
   public:

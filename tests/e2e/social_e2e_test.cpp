@@ -1,15 +1,19 @@
 // Other mayors, played in the game executable against its embedded server: a raid won at the slot
 // machine (the server set to draw only steals) taken in the other town and brought home, the
-// HUD showing the server's balance; a visit from the related-mayors list that pollutes a bot's
-// town on the server; and a visit of the ranking's leader.
+// HUD showing the server's balance; the related-mayors list with the bots' portraits, a visit of
+// a bot's littered town, and a visit that pollutes a clean one on the server; and a visit of the
+// ranking's leader.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "TownSession.h"
 #include "client/app/util/FormatUtils.h"
@@ -35,10 +39,22 @@ const json* FindNode(const json& node, const std::function<bool(const json&)>& m
     return nullptr;
 }
 
+bool TapAt(DriverProcess& game, double x, double y) {
+    return game.Send("tapat " + std::to_string(x) + " " + std::to_string(y))["ok"] == true;
+}
+
 bool TapAtNode(DriverProcess& game, const json& node) {
     const json& w = node["world"];
-    return game.Send("tapat " + std::to_string(w[0].get<double>()) + " " +
-                     std::to_string(w[1].get<double>()))["ok"] == true;
+    return TapAt(game, w[0].get<double>(), w[1].get<double>());
+}
+
+// A tap on a building where its picture is drawn whatever its height: low on the picture, just
+// above the foot every building stands on (the picture ignores taps on its clear pixels, and a
+// small hut leaves the middle of its canvas clear).
+bool TapBuilding(DriverProcess& game, const json& picture) {
+    const json& w = picture["world"];
+    const double height = picture["size"][1].get<double>();
+    return TapAt(game, w[0].get<double>(), w[1].get<double>() - height * 0.3);
 }
 
 // With BRASSMOOR_SHOTS set to a folder, the screen is saved there as NAME.png.
@@ -58,6 +74,56 @@ const json* ShownRow(const json& panel, const std::string& rowName = "item") {
     for (const json& c : (*viewport)["children"])
         if (c.value("name", "") == rowName && c.value("active", false)) return &c;
     return nullptr;
+}
+
+// The shown list row of the mayor called `name` (as the list shortens it: seven characters).
+const json* RowOf(const json& panel, const std::string& name) {
+    const json* viewport =
+        FindNode(panel, [](const json& n) { return n.value("name", "") == "Viewport"; });
+    if (viewport == nullptr) return nullptr;
+    for (const json& c : (*viewport)["children"]) {
+        if (c.value("name", "") != "item" || !c.value("active", false)) continue;
+        const json* nick =
+            FindNode(c, [](const json& n) { return n.value("name", "") == "nickText"; });
+        if (nick != nullptr && nick->value("text", "").rfind(name.substr(0, 7), 0) == 0) return &c;
+    }
+    return nullptr;
+}
+
+// The picture of the node called `name` in a dumped subtree ("" when there is none).
+std::string PictureOf(const json& node, const std::string& name) {
+    const json* found = FindNode(node, [&](const json& n) { return n.value("name", "") == name; });
+    return found != nullptr ? found->value("picture", "") : "";
+}
+
+// The two bots a level-6 mayor's list starts with, as the server orders it (nearest level
+// first): the first littered by another bot, the second clean. Both left alone by the bots'
+// own comings and goings during the test.
+std::pair<std::string, std::string> LitteredAndCleanNeighbours(const std::string& db, int level) {
+    std::vector<server::PlayerState> bots;
+    server::SqliteStorage storage(db);
+    storage.Transact([&](server::Session& s) {
+        for (int32_t id : s.PlayerIds(server::PlayerKind::Bot))
+            if (std::optional<server::PlayerState> bot = s.LoadPlayer(id)) bots.push_back(*bot);
+        std::sort(bots.begin(), bots.end(), [&](const auto& a, const auto& b) {
+            const int da = std::abs(a.max_level - level), dbl = std::abs(b.max_level - level);
+            return da != dbl ? da < dbl : a.id < b.id;
+        });
+        if (bots.size() < 2) return false;
+        const int64_t now = server::SystemClock().Now();
+        for (size_t i = 0; i < 2; ++i) {
+            const server::PlayerState before = bots[i];
+            bots[i].next_bot_event_at = now + 100'000'000;
+            bots[i].rubbish_producer = i == 0 ? bots[1].id : 0;
+            bots[i].rubbish_until = i == 0 ? now + 3600 : 0;
+            s.SavePlayer(bots[i], &before);
+        }
+        return true;
+    });
+    EXPECT_GE(bots.size(), 2u);
+    if (bots.size() < 2) return {};
+    EXPECT_EQ(bots[0].avatar.rfind("/avatar/", 0), 0u) << "a bot has its portrait";
+    return {bots[0].nick_name, bots[1].nick_name};
 }
 
 TEST(SocialEndToEnd, ARaidIsBroughtHomeAListedTownIsPollutedAndTheLeaderVisited) {
@@ -81,7 +147,8 @@ TEST(SocialEndToEnd, ARaidIsBroughtHomeAListedTownIsPollutedAndTheLeaderVisited)
     });
 
     DriverProcess game(e2e::GameArgs(dataDir));
-    ASSERT_EQ(game.Send("wait " + e2e::kPanel + "/rightBtnGroup/slotBtn 15")["ok"], true);
+    // A start of the game may take long on a loaded machine; the wait ends as soon as it is in.
+    ASSERT_EQ(game.Send("wait " + e2e::kPanel + "/rightBtnGroup/slotBtn 30")["ok"], true);
 
     // --- the raid ---
     ASSERT_EQ(game.Send("tap " + e2e::kPanel + "/rightBtnGroup/slotBtn")["ok"], true);
@@ -104,7 +171,7 @@ TEST(SocialEndToEnd, ARaidIsBroughtHomeAListedTownIsPollutedAndTheLeaderVisited)
     const json* picture =
         FindNode(*target, [](const json& c) { return c.value("name", "") == "buildImage"; });
     ASSERT_NE(picture, nullptr);
-    ASSERT_TRUE(TapAtNode(game, *picture));
+    ASSERT_TRUE(TapBuilding(game, *picture));
     ASSERT_EQ(game.Send("waitgone " + kVisit + " 10")["ok"], true) << "home by itself";
     const double serverCoins = [&] {
         double c = 0;
@@ -129,15 +196,56 @@ TEST(SocialEndToEnd, ARaidIsBroughtHomeAListedTownIsPollutedAndTheLeaderVisited)
         p.next_bot_event_at = 0;
         return true;
     });
+    const auto [litteredBot, cleanBot] = LitteredAndCleanNeighbours(db, 6);
     DriverProcess again(e2e::GameArgs(dataDir));
-    ASSERT_EQ(again.Send("wait " + e2e::kPanel + "/bottomBtns/socialBtn 15")["ok"], true);
-    ASSERT_EQ(again.Send("tap " + e2e::kPanel + "/bottomBtns/socialBtn")["ok"], true);
-    ASSERT_EQ(again.Send("wait " + kList + "/baseUI 10")["ok"], true);
-    again.Send("frames 30");
+    ASSERT_EQ(again.Send("wait " + e2e::kPanel + "/bottomBtns/socialBtn 30")["ok"], true);
+    const auto openList = [&] {
+        ASSERT_EQ(again.Send("tap " + e2e::kPanel + "/bottomBtns/socialBtn")["ok"], true);
+        ASSERT_EQ(again.Send("wait " + kList + "/baseUI 10")["ok"], true);
+        again.Send("frames 30");
+    };
+    ASSERT_NO_FATAL_FAILURE(openList());
+    // The bots' portraits come from the game server; the littered town is marked for help.
+    json list;
+    EXPECT_TRUE(e2e::Until(again, [&] {
+        list = again.Send("dump " + kList)["node"];
+        const json* r = RowOf(list, litteredBot);
+        return r != nullptr && PictureOf(*r, "headIcon").find("/avatar/") != std::string::npos;
+    })) << "the littered bot's row shows its portrait";
     Shot(again, "social_list");
-    const json list = again.Send("dump " + kList)["node"];
-    const json* row = ShownRow(list);
-    ASSERT_NE(row, nullptr) << "the bots fill the list";
+    const json* littered = RowOf(list, litteredBot);
+    ASSERT_NE(littered, nullptr) << litteredBot << " is listed";
+    const json* helpTip =
+        FindNode(*littered, [](const json& n) { return n.value("name", "") == "canHelpTip"; });
+    ASSERT_NE(helpTip, nullptr);
+    EXPECT_TRUE(helpTip->value("active", false)) << "another mayor littered it";
+    EXPECT_EQ(PictureOf(*littered, "headIcon").rfind("http://127.0.0.1:", 0), 0u);
+
+    // A visit shows the littered town with the bot's portrait, and offers to clean it.
+    ASSERT_TRUE(TapAtNode(again, *littered));
+    ASSERT_EQ(again.Send("wait " + kVisit + "/visitGroup/clearBtn 10")["ok"], true);
+    ASSERT_EQ(again.Send("waitgone " + kList + " 10")["ok"], true);
+    EXPECT_TRUE(e2e::Until(again, [&] {
+        return again.Send("get " + kVisit + "/playerInfoGroup/Image/headIcon")["node"]
+                   .value("picture", "")
+                   .find("/avatar/") != std::string::npos;
+    })) << again.Send("get " + kVisit + "/playerInfoGroup/Image/headIcon").dump();
+    again.Send("frames 60");
+    Shot(again, "visit_littered");
+    EXPECT_EQ(again.Send("get " + kVisit + "/buildGroup/rubbish")["node"].value("active", false),
+              true)
+        << "the heaps are shown";
+    EXPECT_EQ(again.Send("get " + kVisit + "/playerInfoGroup/nickText")["node"].value("text", ""),
+              litteredBot);
+    ASSERT_EQ(again.Send("tap " + kVisit + "/visitGroup/closeBtn")["ok"], true);
+    ASSERT_EQ(again.Send("waitgone " + kVisit + " 10")["ok"], true);
+    ASSERT_EQ(again.Send("waitgone UICanvas/SwitchScenePanel 10")["ok"], true);
+
+    // A clean town of the list is polluted.
+    ASSERT_NO_FATAL_FAILURE(openList());
+    list = again.Send("dump " + kList)["node"];
+    const json* row = RowOf(list, cleanBot);
+    ASSERT_NE(row, nullptr) << cleanBot << " is listed";
     ASSERT_TRUE(TapAtNode(again, *row));
     ASSERT_EQ(again.Send("wait " + kVisit + "/visitGroup/troubleBtn 10")["ok"], true);
     ASSERT_EQ(again.Send("waitgone " + kList + " 10")["ok"], true);
@@ -146,7 +254,10 @@ TEST(SocialEndToEnd, ARaidIsBroughtHomeAListedTownIsPollutedAndTheLeaderVisited)
     const std::string nick =
         again.Send("get " + kVisit + "/playerInfoGroup/nickText")["node"].value("text", "");
     ASSERT_EQ(again.Send("tap " + kVisit + "/visitGroup/troubleBtn")["ok"], true);
-    again.Send("frames 60");
+    // The heaps appear once the server's answer is in.
+    EXPECT_TRUE(e2e::Until(again, [&] {
+        return again.Send("get " + kVisit + "/buildGroup/rubbish")["node"].value("active", false);
+    }));
     Shot(again, "visit_polluted");
     int32_t polluted = 0;
     {
@@ -160,8 +271,6 @@ TEST(SocialEndToEnd, ARaidIsBroughtHomeAListedTownIsPollutedAndTheLeaderVisited)
         });
     }
     EXPECT_EQ(polluted, me) << nick << "'s town is polluted by the player on the server";
-    EXPECT_EQ(again.Send("get " + kVisit + "/buildGroup/rubbish")["node"].value("active", false),
-              true);
     ASSERT_EQ(again.Send("tap " + kVisit + "/visitGroup/closeBtn")["ok"], true);
     ASSERT_EQ(again.Send("waitgone " + kVisit + " 10")["ok"], true);
     ASSERT_EQ(again.Send("waitgone UICanvas/SwitchScenePanel 10")["ok"], true);

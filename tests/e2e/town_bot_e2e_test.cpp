@@ -172,13 +172,16 @@ TEST(TownBotEndToEnd, TenGameMinutesOfBuyingAndMergingReachLevelEight) {
                            }))
         << testing::PrintToString(e2e::ReadBoard(game).Standing()) << " against "
         << testing::PrintToString(e2e::StandingOnMap(server.Map()));
-    // The coin counter of the HUD shows the server's balance.
-    const json screen = game.Send("dump UICanvas")["node"];
-    const json* coins = FindNamed(screen, "coinComponent");
-    ASSERT_NE(coins, nullptr) << "the main screen shows a coin counter";
-    const json* text = FindNamed(*coins, "numText");
-    ASSERT_NE(text, nullptr);
-    EXPECT_EQ((*text)["text"], client::FormatUtils::FormatNumber(mayor.coins));
+    // The coin counter of the HUD shows the server's balance (once the counter has caught up).
+    const auto hudCoins = [&] {
+        const json screen = game.Send("dump UICanvas")["node"];
+        const json* coins = FindNamed(screen, "coinComponent");
+        const json* text = coins != nullptr ? FindNamed(*coins, "numText") : nullptr;
+        return text != nullptr ? (*text).value("text", "") : std::string("no coin counter");
+    };
+    EXPECT_TRUE(e2e::Until(
+        game, [&] { return hudCoins() == client::FormatUtils::FormatNumber(mayor.coins); }))
+        << hudCoins() << " against " << client::FormatUtils::FormatNumber(mayor.coins);
     EXPECT_EQ(game.Send("quit")["ok"], true);
     EXPECT_EQ(game.Wait(), 0);
 

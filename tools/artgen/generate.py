@@ -25,8 +25,10 @@ import login  # noqa: E402
 import menu  # noqa: E402
 import story  # noqa: E402
 import social  # noqa: E402
+import portraits  # noqa: E402
 
-MODULES = [ui, icons, buildings, board, scenes, slot, events, login, menu, story, social]
+MODULES = [ui, icons, buildings, board, scenes, slot, events, login, menu, story, social,
+           portraits]
 
 
 def all_pictures():

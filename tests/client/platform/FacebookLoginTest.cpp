@@ -151,6 +151,37 @@ TEST_F(FacebookLoginTest, LinkingFromTheMenuKeepsTheTownAndShowsTheProvidersName
     EXPECT_EQ(TextOf(ModuleType::PlayerInfoPanel, "baseUI/nameText"), "Ada");
 }
 
+TEST_F(FacebookLoginTest, OnceSignedInWithoutAPictureTheMenuOffersTheSignInNoMore) {
+    StoreGuest();
+    Enter();
+    const auto menuOffersSignIn = [&] {
+        Modules().Show(ModuleType::PlayerInfoPanel);
+        Advance(0.5);
+        const bool offered = Active(ModuleType::PlayerInfoPanel, "baseUI/fbLoginBtn");
+        Modules().Hide(ModuleType::PlayerInfoPanel);
+        Advance(0.5);
+        return offered;
+    };
+    ASSERT_TRUE(menuOffersSignIn()) << "a guest is offered the sign-in";
+
+    // The server refuses the link: still a guest, still offered.
+    FBLoingManager::Instance().ReqFbLogin();
+    stub_->Queue(kFbLogin, testsupport::StubAnswer::Json(
+                               R"({"code":1,"error":"That account cannot be linked now."})"));
+    Choose("createBtn");
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_TRUE(menuOffersSignIn());
+
+    // The stand-in's accounts carry no picture: the avatar stays empty once signed in.
+    FBLoingManager::Instance().ReqFbLogin();
+    AnswerLogin(5);
+    Choose("accounts/account0");
+    ASSERT_TRUE(RunUntilIdle());
+    ASSERT_TRUE(HttpManager::Instance().UserData()->profile.avatar.empty());
+    EXPECT_FALSE(menuOffersSignIn());
+    EXPECT_TRUE(Prefs().IsFBSignedIn()) << "kept for the next run";
+}
+
 TEST_F(FacebookLoginTest, AnAccountAlreadyBoundToAnotherTownLoadsThatTown) {
     StoreGuest();
     Enter();

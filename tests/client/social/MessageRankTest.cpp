@@ -218,6 +218,32 @@ TEST_F(MessageRankTest, AnEntryWithoutANameOrWithABrokenAvatarFallsBack) {
     EXPECT_EQ(log.Count({"cannot be fetched"}), 1u);
 }
 
+TEST_F(MessageRankTest, AServerPortraitIsFetchedFromTheGameServerAndNothingOutsideItsFolder) {
+    Enter();
+    const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
+                            R"(<circle cx="50" cy="50" r="40" fill="#d4a72c"/></svg>)";
+    testsupport::StubAnswer picture = testsupport::StubAnswer::Json(svg);
+    picture.contentType = "image/svg+xml";
+    stub_->On("/avatar/man_1.svg", picture);
+    engine::test::LogCapture log;
+    Reply(kRanks, {{"rank_list",
+                    {Rank(1, 9, "Barnaby", 1004, "/avatar/man_1.svg"),
+                     Rank(2, 10, "Ada", 1004, "/avatar/../settings.json"),
+                     Rank(3, 11, "Edith", 1004, "//elsewhere.example/a.svg")}},
+                   {"my_rank", Rank(4, 4242, "Me")}});
+    Modules().Show(kRank, false, true);
+    ASSERT_TRUE(RunUntilIdle());
+    const char* list = "baseUI/scrollView/Viewport";
+    const auto head = [&](int i) {
+        return Row(kRank, list, i)->Find("headIcon")->GetComponent<engine::Image>()->picture;
+    };
+    EXPECT_TRUE(RunUntil([&] { return head(0) == stub_->Url() + "/avatar/man_1.svg"; })) << head(0);
+    EXPECT_EQ(head(1), "Texture/defaultMalePlayerIcon");
+    EXPECT_EQ(head(2), "Texture/defaultMalePlayerIcon");
+    EXPECT_EQ(log.Count({"cannot be fetched"}), 2u);
+    EXPECT_EQ(Sent("/avatar/man_1.svg"), 1u);
+}
+
 }  // namespace
 
 }  // namespace client::test
