@@ -31,10 +31,10 @@ T* ComponentAt(engine::Node* root, const char* path) {
     return node != nullptr ? node->GetComponent<T>() : nullptr;
 }
 
-engine::Node* NodeAt(engine::Node* root, const char* path) {
+engine::NodeRef NodeAt(engine::Node* root, const char* path) {
     engine::Node* node = root->Find(path);
     if (node == nullptr) engine::Log::Error("GiftRainPanel: the template has no {}", path);
-    return node;
+    return engine::NodeRef(node);
 }
 
 }  // namespace
@@ -56,9 +56,9 @@ void GiftRainPanel::OnShow() {
     if (offered == nullptr) engine::Log::Warn("GiftRainPanel: shown without a gift rain");
     config = offered != nullptr ? *offered : config::GiftRainConfig{};
     const int32_t type = config.gift_rain_type;
-    if (normalGroup != nullptr) normalGroup->SetActive(type == config::GiftRainConfig::kNormal);
-    if (rareGroup != nullptr) rareGroup->SetActive(type == config::GiftRainConfig::kRare);
-    if (coinGroup != nullptr) coinGroup->SetActive(type == config::GiftRainConfig::kCoin);
+    if (engine::Node* n = normalGroup.Get()) n->SetActive(type == config::GiftRainConfig::kNormal);
+    if (engine::Node* n = rareGroup.Get()) n->SetActive(type == config::GiftRainConfig::kRare);
+    if (engine::Node* n = coinGroup.Get()) n->SetActive(type == config::GiftRainConfig::kCoin);
     if (desc != nullptr) {
         if (type == config::GiftRainConfig::kNormal) {
             desc->text = fmt::format(fmt::runtime(kNormalDesc), config.last_cd / 1000);
@@ -73,15 +73,13 @@ void GiftRainPanel::OnShow() {
             fmt::format(fmt::runtime(kMultiple), config.special_rain_building_amount);
     const net::UserData* user = HttpManager::Instance().UserData();
     const bool videosLeft = user != nullptr && user->profile.gift_rain_ad_times > 0;
-    if (freeBtn != nullptr) {
-        if (auto* button = freeBtn->GetComponent<engine::Button>()) {
-            CommonUtil::SetGray(*button, !videosLeft, videosLeft);
-            button->interactable = videosLeft;
-        }
+    if (auto* button = freeBtn.GetComponent<engine::Button>()) {
+        CommonUtil::SetGray(*button, !videosLeft, videosLeft);
+        button->interactable = videosLeft;
     }
-    PanelButtons::Bind(freeBtn, this, [this] { OnFree(); });
-    PanelButtons::Bind(chargeBtn, this, [this] { OnCharge(); });
-    PanelButtons::Bind(closeBtn, this, [this] { OnClose(); });
+    PanelButtons::Bind(freeBtn.Get(), this, [this] { OnFree(); });
+    PanelButtons::Bind(chargeBtn.Get(), this, [this] { OnCharge(); });
+    PanelButtons::Bind(closeBtn.Get(), this, [this] { OnClose(); });
     GlobalDispatcher::Instance().DispatchEvent(EventType::CHANGE_GIFT_RAIN_STATUS, false);
     if (!listening_) {
         listening_ = true;
@@ -99,9 +97,9 @@ void GiftRainPanel::OnShow() {
 }
 
 void GiftRainPanel::OnHide() {
-    PanelButtons::Unbind(freeBtn, this);
-    PanelButtons::Unbind(chargeBtn, this);
-    PanelButtons::Unbind(closeBtn, this);
+    PanelButtons::Unbind(freeBtn.Get(), this);
+    PanelButtons::Unbind(chargeBtn.Get(), this);
+    PanelButtons::Unbind(closeBtn.Get(), this);
     StopListening();
     GlobalDispatcher::Instance().DispatchEvent(EventType::CHANGE_GIFT_RAIN_STATUS, true);
 }

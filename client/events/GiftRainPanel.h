@@ -35,14 +35,14 @@ class GiftRainPanel : public AppModule {
     void OnRainStarted(const BaseEvent& e);
     void StopListening();
 
-    engine::Node* normalGroup = nullptr;
-    engine::Node* rareGroup = nullptr;
-    engine::Node* coinGroup = nullptr;
+    engine::NodeRef normalGroup;
+    engine::NodeRef rareGroup;
+    engine::NodeRef coinGroup;
     engine::Text* desc = nullptr;
     engine::Text* multipleText = nullptr;
-    engine::Node* freeBtn = nullptr;
-    engine::Node* chargeBtn = nullptr;
-    engine::Node* closeBtn = nullptr;
+    engine::NodeRef freeBtn;
+    engine::NodeRef chargeBtn;
+    engine::NodeRef closeBtn;
     config::GiftRainConfig config;
     bool listening_ = false;
 };

@@ -39,15 +39,15 @@ void AcademyPanel::OnAwake() {
     isDialog = true;
     cmdEnum = net::CmdEnum::OPEN_LANDMARK_PANEL;
     engine::Node* root = GetNode();
-    freeBtn = root->Find("baseUI/freeBtn");
-    chargeBtn = root->Find("baseUI/chargeBtn");
-    closeBtn = root->Find("baseUI/closeBtn");
+    freeBtn = engine::NodeRef(root->Find("baseUI/freeBtn"));
+    chargeBtn = engine::NodeRef(root->Find("baseUI/chargeBtn"));
+    closeBtn = engine::NodeRef(root->Find("baseUI/closeBtn"));
     cdText = WidgetOf<engine::Text>(root, "baseUI/cdText");
     bar = WidgetOf<engine::Image>(root, "baseUI/barBG/bar");
     percentText = WidgetOf<engine::Text>(root, "baseUI/barBG/percentText");
     descText = WidgetOf<engine::Text>(root, "baseUI/descText");
-    if (freeBtn == nullptr || chargeBtn == nullptr || closeBtn == nullptr || cdText == nullptr ||
-        bar == nullptr || percentText == nullptr || descText == nullptr)
+    if (!freeBtn || !chargeBtn || !closeBtn || cdText == nullptr || bar == nullptr ||
+        percentText == nullptr || descText == nullptr)
         engine::Log::Error("AcademyPanel: the template misses a widget");
 }
 
@@ -62,9 +62,9 @@ void AcademyPanel::OnShow() {
     // The board's landmark and the town model take the answer before this dialog listens, so
     // the opening's own announcement does not close it.
     GameController::Instance().RepDoubleBuildIncome(info);
-    PanelButtons::Bind(freeBtn, this, [this] { OnFree(); });
-    PanelButtons::Bind(chargeBtn, this, [this] { OnCharge(); });
-    PanelButtons::Bind(closeBtn, this,
+    PanelButtons::Bind(freeBtn.Get(), this, [this] { OnFree(); });
+    PanelButtons::Bind(chargeBtn.Get(), this, [this] { OnCharge(); });
+    PanelButtons::Bind(closeBtn.Get(), this,
                        [] { ModuleManager::Instance().Hide(ModuleType::AcademyPanel); });
     Listen(true);
     HostCallUtil::Instance().ReportEvent(Category::Landmark, EventName::tm_landmark_window_show,
@@ -73,9 +73,15 @@ void AcademyPanel::OnShow() {
 
 void AcademyPanel::OnHide() {
     SetInterval::Clear(Callback::Bind<&AcademyPanel::CountDownStep>(this));
-    PanelButtons::Unbind(freeBtn, this);
-    PanelButtons::Unbind(chargeBtn, this);
-    PanelButtons::Unbind(closeBtn, this);
+    PanelButtons::Unbind(freeBtn.Get(), this);
+    PanelButtons::Unbind(chargeBtn.Get(), this);
+    PanelButtons::Unbind(closeBtn.Get(), this);
+    Listen(false);
+}
+
+void AcademyPanel::OnDestroy() {
+    // Destroyed while shown (the scene went): the countdown must not outlive the dialog.
+    SetInterval::Clear(Callback::Bind<&AcademyPanel::CountDownStep>(this));
     Listen(false);
 }
 
@@ -102,8 +108,8 @@ void AcademyPanel::Listen(bool on) {
 }
 
 void AcademyPanel::RenderButtons() {
-    PanelButtons::SetUsable(freeBtn, info.surplus_buy_count.ad_count > 0);
-    PanelButtons::SetUsable(chargeBtn, info.surplus_buy_count.energy_count > 0);
+    PanelButtons::SetUsable(freeBtn.Get(), info.surplus_buy_count.ad_count > 0);
+    PanelButtons::SetUsable(chargeBtn.Get(), info.surplus_buy_count.energy_count > 0);
 }
 
 void AcademyPanel::Render() {
@@ -142,7 +148,7 @@ void AcademyPanel::CountDownStep() {
 }
 
 void AcademyPanel::OnFree() {
-    if (!allowClick || !PanelButtons::IsUsable(freeBtn)) return;
+    if (!allowClick || !PanelButtons::IsUsable(freeBtn.Get())) return;
     allowClick = false;
     HostCallUtil::Instance().ReportEvent(Category::Landmark, EventName::tm_landmark_window_click,
                                          ReportEventType::tab, WayType::None, {}, kByVideo);
@@ -150,7 +156,7 @@ void AcademyPanel::OnFree() {
 }
 
 void AcademyPanel::OnCharge() {
-    if (!allowClick || !PanelButtons::IsUsable(chargeBtn)) return;
+    if (!allowClick || !PanelButtons::IsUsable(chargeBtn.Get())) return;
     const net::UserData* user = HttpManager::Instance().UserData();
     if (user == nullptr || user->profile.energy.energy <= 0) {
         // The analytics names have no report for this; the tap does nothing.

@@ -33,6 +33,7 @@ class AcademyPanel : public AppModule {
     void OnAwake() override;
     void OnShow() override;
     void OnHide() override;
+    void OnDestroy() override;
     // Waiting for its command: sends OPEN_LANDMARK_PANEL.
     void AddEventListener() override;
 
@@ -47,9 +48,9 @@ class AcademyPanel : public AppModule {
     void OnDoubleBuildIncome(const BaseEvent& e);
     void Listen(bool on);
 
-    engine::Node* freeBtn = nullptr;
-    engine::Node* chargeBtn = nullptr;
-    engine::Node* closeBtn = nullptr;
+    engine::NodeRef freeBtn;
+    engine::NodeRef chargeBtn;
+    engine::NodeRef closeBtn;
     engine::Text* cdText = nullptr;
     engine::Image* bar = nullptr;
     engine::Text* percentText = nullptr;

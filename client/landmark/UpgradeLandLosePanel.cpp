@@ -25,10 +25,10 @@ const net::GameConstParamsConfig* Params() {
 void UpgradeLandLosePanel::OnAwake() {
     isDialog = true;
     engine::Node* root = GetNode();
-    watchBtn = root->Find("baseUI/watchBtn");
-    powerBtn = root->Find("baseUI/powerBtn");
-    closeBtn = root->Find("baseUI/closeBtn");
-    if (watchBtn == nullptr || powerBtn == nullptr || closeBtn == nullptr)
+    watchBtn = engine::NodeRef(root->Find("baseUI/watchBtn"));
+    powerBtn = engine::NodeRef(root->Find("baseUI/powerBtn"));
+    closeBtn = engine::NodeRef(root->Find("baseUI/closeBtn"));
+    if (!watchBtn || !powerBtn || !closeBtn)
         engine::Log::Error("UpgradeLandLosePanel: the template misses a widget");
 }
 
@@ -40,12 +40,12 @@ void UpgradeLandLosePanel::OnShow() {
         params != nullptr ? params->UPGRADE_LAND_REBORN_POWER_COUNT.value : 0;
     const net::UserData* user = HttpManager::Instance().UserData();
     const bool hasEnergy = user != nullptr && user->profile.energy.energy > 0;
-    PanelButtons::SetUsable(watchBtn, prefs.UpgradeLandRebornAdCount() < adLimit);
-    PanelButtons::SetUsable(powerBtn,
+    PanelButtons::SetUsable(watchBtn.Get(), prefs.UpgradeLandRebornAdCount() < adLimit);
+    PanelButtons::SetUsable(powerBtn.Get(),
                             prefs.UpgradeLandRebornPowerCount() < powerLimit && hasEnergy);
-    PanelButtons::Bind(watchBtn, this, [this] { OnWatch(); });
-    PanelButtons::Bind(powerBtn, this, [this] { OnPower(); });
-    PanelButtons::Bind(closeBtn, this, [] {
+    PanelButtons::Bind(watchBtn.Get(), this, [this] { OnWatch(); });
+    PanelButtons::Bind(powerBtn.Get(), this, [this] { OnPower(); });
+    PanelButtons::Bind(closeBtn.Get(), this, [] {
         ModuleManager& modules = ModuleManager::Instance();
         modules.Hide(ModuleType::UpgradeLandLosePanel);
         modules.Hide(ModuleType::UpgradeLandPanel);
@@ -62,19 +62,26 @@ void UpgradeLandLosePanel::OnShow() {
 }
 
 void UpgradeLandLosePanel::OnHide() {
-    PanelButtons::Unbind(watchBtn, this);
-    PanelButtons::Unbind(powerBtn, this);
-    PanelButtons::Unbind(closeBtn, this);
-    if (listening_) {
-        listening_ = false;
-        AdMananger::Instance().RemoveEventListener(
-            EventType::AD_DISPLAY_SUCCESS,
-            EventListener::Bind<&UpgradeLandLosePanel::OnAdDisplaySuccess>(this));
-    }
+    PanelButtons::Unbind(watchBtn.Get(), this);
+    PanelButtons::Unbind(powerBtn.Get(), this);
+    PanelButtons::Unbind(closeBtn.Get(), this);
+    StopListening();
+}
+
+void UpgradeLandLosePanel::OnDestroy() {
+    StopListening();
+}
+
+void UpgradeLandLosePanel::StopListening() {
+    if (!listening_) return;
+    listening_ = false;
+    AdMananger::Instance().RemoveEventListener(
+        EventType::AD_DISPLAY_SUCCESS,
+        EventListener::Bind<&UpgradeLandLosePanel::OnAdDisplaySuccess>(this));
 }
 
 void UpgradeLandLosePanel::OnWatch() {
-    if (!PanelButtons::IsUsable(watchBtn)) return;
+    if (!PanelButtons::IsUsable(watchBtn.Get())) return;
     HostCallUtil::Instance().ReportEvent(Category::Landmark,
                                          EventName::tm_landmark_upgradefailed_rewardclcik,
                                          ReportEventType::tab, WayType::None);
@@ -89,7 +96,7 @@ void UpgradeLandLosePanel::OnAdDisplaySuccess(const BaseEvent& e) {
 }
 
 void UpgradeLandLosePanel::OnPower() {
-    if (!PanelButtons::IsUsable(powerBtn)) return;
+    if (!PanelButtons::IsUsable(powerBtn.Get())) return;
     HostCallUtil::Instance().ReportEvent(Category::Landmark,
                                          EventName::tm_landmark_upgradefailed_energyclick,
                                          ReportEventType::tab, WayType::None);

@@ -18,16 +18,18 @@ class UpgradeLandLosePanel : public AppModule {
     void OnAwake() override;
     void OnShow() override;
     void OnHide() override;
+    void OnDestroy() override;
 
   private:
     void OnWatch();
     void OnPower();
     void Grant();
     void OnAdDisplaySuccess(const BaseEvent& e);
+    void StopListening();
 
-    engine::Node* watchBtn = nullptr;
-    engine::Node* powerBtn = nullptr;
-    engine::Node* closeBtn = nullptr;
+    engine::NodeRef watchBtn;
+    engine::NodeRef powerBtn;
+    engine::NodeRef closeBtn;
     bool listening_ = false;
 };
 

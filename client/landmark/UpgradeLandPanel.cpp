@@ -54,10 +54,10 @@ net::OpenUpgradeLandPanelData UpgradeLandPanel::info;
 void UpgradeLandPanel::OnAwake() {
     cmdEnum = net::CmdEnum::OPEN_UPGRADE_LAND_PANEL;
     engine::Node* root = GetNode();
-    bg = root->Find("bg");
-    bgPicture = root->Find("bg/picture");
-    closeBtn = root->Find("closeBtn");
-    clickGroup = root->Find("clickGroup");
+    bg = engine::NodeRef(root->Find("bg"));
+    bgPicture = engine::NodeRef(root->Find("bg/picture"));
+    closeBtn = engine::NodeRef(root->Find("closeBtn"));
+    clickGroup = engine::NodeRef(root->Find("clickGroup"));
     descText = WidgetOf<engine::Text>(root, "descText");
     incomeRateText = WidgetOf<engine::Text>(root, "goldLand/coinGroup/incomeRateText");
     cupIncomeRateText = WidgetOf<engine::Text>(root, "cup/cupGoldLand/coinGroup/cupIncomeRateText");
@@ -65,9 +65,9 @@ void UpgradeLandPanel::OnAwake() {
     startCDText = WidgetOf<engine::Text>(root, "startCDText");
     cdText = WidgetOf<engine::Text>(root, "barBG/cdText");
     bar = WidgetOf<engine::Image>(root, "bar");
-    if (bg == nullptr || bgPicture == nullptr || closeBtn == nullptr || clickGroup == nullptr ||
-        descText == nullptr || incomeRateText == nullptr || cupIncomeRateText == nullptr ||
-        addPercentText == nullptr || startCDText == nullptr || cdText == nullptr || bar == nullptr)
+    if (!bg || !bgPicture || !closeBtn || !clickGroup || descText == nullptr ||
+        incomeRateText == nullptr || cupIncomeRateText == nullptr || addPercentText == nullptr ||
+        startCDText == nullptr || cdText == nullptr || bar == nullptr)
         engine::Log::Error("UpgradeLandPanel: the template misses a widget");
 }
 
@@ -78,8 +78,8 @@ void UpgradeLandPanel::AddEventListener() {
 
 void UpgradeLandPanel::OnShow() {
     StartTry();
-    PanelButtons::Bind(bg, this, [this] { OnTap(); });
-    PanelButtons::Bind(closeBtn, this,
+    PanelButtons::Bind(bg.Get(), this, [this] { OnTap(); });
+    PanelButtons::Bind(closeBtn.Get(), this,
                        [] { ModuleManager::Instance().Hide(ModuleType::UpgradeLandPanel); });
     Listen(true);
     HostCallUtil::Instance().ReportEvent(Category::Landmark_landlab, EventName::tm_landlab_pv,
@@ -94,14 +94,21 @@ void UpgradeLandPanel::OnHide() {
     StopShake();
     isStartClick = false;
     playing_ = false;
-    PanelButtons::Unbind(bg, this);
-    PanelButtons::Unbind(closeBtn, this);
+    PanelButtons::Unbind(bg.Get(), this);
+    PanelButtons::Unbind(closeBtn.Get(), this);
     Listen(false);
     // Its dialogs go with it: a continue bought for a closed challenge would buy nothing.
     ModuleManager& modules = ModuleManager::Instance();
     modules.Hide(ModuleType::UpgradeLandLosePanel);
     modules.Hide(ModuleType::UpgradeLandWinPanel);
     SoundManager::Instance().PlayMusic("BGM");
+}
+
+void UpgradeLandPanel::OnDestroy() {
+    // Destroyed while shown (the scene went): its clocks must not outlive the challenge.
+    SetInterval::Clear(Callback::Bind<&UpgradeLandPanel::CountDownStep>(this));
+    SetTimeout::Clear(Callback::Bind<&UpgradeLandPanel::StopShake>(this));
+    Listen(false);
 }
 
 void UpgradeLandPanel::Listen(bool on) {
@@ -272,36 +279,39 @@ void UpgradeLandPanel::OnContinue(const BaseEvent&) {
 void UpgradeLandPanel::StopShake() {
     enableShake = false;
     cameraShake = kCameraShake;
-    if (bgPicture != nullptr) bgPicture->SetPosition({0, 0});
+    if (engine::Node* picture = bgPicture.Get()) picture->SetPosition({0, 0});
 }
 
 void UpgradeLandPanel::OnUpdate() {
-    if (!enableShake || bgPicture == nullptr) return;
+    engine::Node* picture = bgPicture.Get();
+    if (!enableShake || picture == nullptr) return;
     std::uniform_real_distribution<float> draw(0.0f, cameraShake);
     const float r1 = draw(random_);
     const float r2 = draw(random_);
-    bgPicture->SetPosition({r1 - cameraShake / 2, r2 - cameraShake / 2});
+    picture->SetPosition({r1 - cameraShake / 2, r2 - cameraShake / 2});
     cameraShake /= kShakeFade;
 }
 
 void UpgradeLandPanel::StartPulse() {
     engine::App* app = engine::App::Current();
-    if (app == nullptr || clickGroup == nullptr) return;
+    engine::Node* group = clickGroup.Get();
+    if (app == nullptr || group == nullptr) return;
     app->Tweens()
         .Sequence()
-        .Append(app->Tweens().Scale(*clickGroup, kPulseScaleUp, kPulseSeconds))
+        .Append(app->Tweens().Scale(*group, kPulseScaleUp, kPulseSeconds))
         .AppendInterval(kPulseSeconds)
-        .Append(app->Tweens().Scale(*clickGroup, kPulseScaleDown, kPulseSeconds))
+        .Append(app->Tweens().Scale(*group, kPulseScaleDown, kPulseSeconds))
         .AppendInterval(kPulseSeconds)
         .SetLoops(-1)
-        .SetTarget(*clickGroup)
+        .SetTarget(*group)
         .SetIgnoreTimeScale();
 }
 
 void UpgradeLandPanel::StopPulse() {
-    if (clickGroup == nullptr) return;
-    if (engine::App* app = engine::App::Current()) app->Tweens().KillTweensOf(*clickGroup);
-    clickGroup->SetScale(1.0f);
+    engine::Node* group = clickGroup.Get();
+    if (group == nullptr) return;
+    if (engine::App* app = engine::App::Current()) app->Tweens().KillTweensOf(*group);
+    group->SetScale(1.0f);
 }
 
 }  // namespace client

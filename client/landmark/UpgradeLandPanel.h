@@ -53,6 +53,7 @@ class UpgradeLandPanel : public AppModule {
     void OnShow() override;
     void OnHide() override;
     void OnUpdate() override;
+    void OnDestroy() override;
     // Waiting for its command: sends OPEN_UPGRADE_LAND_PANEL.
     void AddEventListener() override;
 
@@ -71,10 +72,10 @@ class UpgradeLandPanel : public AppModule {
     void OnContinue(const BaseEvent& e);
     void ShowBar();
 
-    engine::Node* bg = nullptr;
-    engine::Node* bgPicture = nullptr;
-    engine::Node* closeBtn = nullptr;
-    engine::Node* clickGroup = nullptr;
+    engine::NodeRef bg;
+    engine::NodeRef bgPicture;
+    engine::NodeRef closeBtn;
+    engine::NodeRef clickGroup;
     engine::Text* descText = nullptr;
     engine::Text* incomeRateText = nullptr;
     engine::Text* cupIncomeRateText = nullptr;

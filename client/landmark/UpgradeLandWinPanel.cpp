@@ -15,11 +15,11 @@ namespace client {
 void UpgradeLandWinPanel::OnAwake() {
     isDialog = true;
     engine::Node* root = GetNode();
-    closeBtn = root->Find("baseUI/closeBtn");
-    continueBtn = root->Find("baseUI/continueBtn");
+    closeBtn = engine::NodeRef(root->Find("baseUI/closeBtn"));
+    continueBtn = engine::NodeRef(root->Find("baseUI/continueBtn"));
     if (engine::Node* n = root->Find("baseUI/goldLand/coinGroup/incomeRateText"))
         incomeRateText = n->GetComponent<engine::Text>();
-    if (closeBtn == nullptr || continueBtn == nullptr || incomeRateText == nullptr)
+    if (!closeBtn || !continueBtn || incomeRateText == nullptr)
         engine::Log::Error("UpgradeLandWinPanel: the template misses a widget");
 }
 
@@ -29,22 +29,22 @@ void UpgradeLandWinPanel::OnShow() {
     if (incomeRateText != nullptr)
         incomeRateText->text = fmt::format("+{}%", percent != nullptr ? *percent : 0);
     const net::OpenUpgradeLandPanelData& next = UpgradeLandPanel::info;
-    PanelButtons::SetUsable(continueBtn, next.land_id != -1 && next.remain_num != 0);
-    PanelButtons::Bind(closeBtn, this, [] {
+    PanelButtons::SetUsable(continueBtn.Get(), next.land_id != -1 && next.remain_num != 0);
+    PanelButtons::Bind(closeBtn.Get(), this, [] {
         ModuleManager& modules = ModuleManager::Instance();
         modules.Hide(ModuleType::UpgradeLandWinPanel);
         modules.Hide(ModuleType::UpgradeLandPanel);
     });
-    PanelButtons::Bind(continueBtn, this, [this] {
-        if (!PanelButtons::IsUsable(continueBtn)) return;
+    PanelButtons::Bind(continueBtn.Get(), this, [this] {
+        if (!PanelButtons::IsUsable(continueBtn.Get())) return;
         ModuleManager::Instance().Hide(ModuleType::UpgradeLandWinPanel);
         HttpManager::Instance().ReqOpenUpgradeLandPanel();
     });
 }
 
 void UpgradeLandWinPanel::OnHide() {
-    PanelButtons::Unbind(closeBtn, this);
-    PanelButtons::Unbind(continueBtn, this);
+    PanelButtons::Unbind(closeBtn.Get(), this);
+    PanelButtons::Unbind(continueBtn.Get(), this);
 }
 
 }  // namespace client

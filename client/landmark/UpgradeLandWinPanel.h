@@ -21,8 +21,8 @@ class UpgradeLandWinPanel : public AppModule {
     void OnHide() override;
 
   private:
-    engine::Node* closeBtn = nullptr;
-    engine::Node* continueBtn = nullptr;
+    engine::NodeRef closeBtn;
+    engine::NodeRef continueBtn;
     engine::Text* incomeRateText = nullptr;
 };
 

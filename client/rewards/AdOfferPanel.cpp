@@ -11,13 +11,13 @@ namespace client {
 
 void AdOfferPanel::OnAwake() {
     isDialog = true;
-    watchBtn_ = GetNode()->Find("baseUI/watchBtn");
-    closeBtn_ = GetNode()->Find("baseUI/closeBtn");
+    watchBtn_ = engine::NodeRef(GetNode()->Find("baseUI/watchBtn"));
+    closeBtn_ = engine::NodeRef(GetNode()->Find("baseUI/closeBtn"));
 }
 
 void AdOfferPanel::OnShow() {
-    PanelButtons::Bind(watchBtn_, this, [this] { OnWatch(); });
-    PanelButtons::Bind(closeBtn_, this,
+    PanelButtons::Bind(watchBtn_.Get(), this, [this] { OnWatch(); });
+    PanelButtons::Bind(closeBtn_.Get(), this,
                        [this] { ModuleManager::Instance().Hide(GetModuleType()); });
     AdMananger::Instance().AddEventListener(
         EventType::AD_DISPLAY_SUCCESS,
@@ -27,8 +27,8 @@ void AdOfferPanel::OnShow() {
 }
 
 void AdOfferPanel::OnHide() {
-    PanelButtons::Unbind(watchBtn_, this);
-    PanelButtons::Unbind(closeBtn_, this);
+    PanelButtons::Unbind(watchBtn_.Get(), this);
+    PanelButtons::Unbind(closeBtn_.Get(), this);
     StopListening();
 }
 

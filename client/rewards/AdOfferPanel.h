@@ -31,8 +31,8 @@ class AdOfferPanel : public AppModule {
     AdName adName_;
     EventName showEvent_;
     EventName clickEvent_;
-    engine::Node* watchBtn_ = nullptr;
-    engine::Node* closeBtn_ = nullptr;
+    engine::NodeRef watchBtn_;
+    engine::NodeRef closeBtn_;
 };
 
 // The first offer of automatic merging in a run: the video "AutoMergeBuild".

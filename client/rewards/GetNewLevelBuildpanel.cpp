@@ -44,9 +44,9 @@ void GetNewLevelBuildpanel::OnAwake() {
     engine::Node* root = GetNode();
     levelText = TextAt(root, "baseUI/levelText");
     rewardText = TextAt(root, "baseUI/rewardText");
-    closeBtn = root->Find("baseUI/closeBtn");
-    doubleBtn = root->Find("baseUI/doubleBtn");
-    getBtn = root->Find("baseUI/getBtn");
+    closeBtn = engine::NodeRef(root->Find("baseUI/closeBtn"));
+    doubleBtn = engine::NodeRef(root->Find("baseUI/doubleBtn"));
+    getBtn = engine::NodeRef(root->Find("baseUI/getBtn"));
     if (engine::Node* view = root->Find("baseUI/BuildComponent"))
         buildComponent = view->AddComponent<BuildComponent>();
 }
@@ -92,19 +92,19 @@ void GetNewLevelBuildpanel::OnShow() {
                         : net::SingleBusinessConstParam{};
     const bool offerDouble = OffersDouble(GameController::Instance().GetMaxBuildLevel(),
                                           rule.levellimit, rule.window_interval);
-    if (doubleBtn != nullptr) doubleBtn->SetActive(offerDouble);
-    if (getBtn != nullptr) getBtn->SetActive(!offerDouble);
-    if (closeBtn != nullptr) closeBtn->SetActive(true);
+    if (engine::Node* n = doubleBtn.Get()) n->SetActive(offerDouble);
+    if (engine::Node* n = getBtn.Get()) n->SetActive(!offerDouble);
+    if (engine::Node* n = closeBtn.Get()) n->SetActive(true);
 
-    PanelButtons::Bind(closeBtn, this, [this] { OnGet(); });
-    PanelButtons::Bind(getBtn, this, [this] { OnGet(); });
-    PanelButtons::Bind(doubleBtn, this, [this] { OnDouble(); });
+    PanelButtons::Bind(closeBtn.Get(), this, [this] { OnGet(); });
+    PanelButtons::Bind(getBtn.Get(), this, [this] { OnGet(); });
+    PanelButtons::Bind(doubleBtn.Get(), this, [this] { OnDouble(); });
 }
 
 void GetNewLevelBuildpanel::OnHide() {
-    PanelButtons::Unbind(closeBtn, this);
-    PanelButtons::Unbind(getBtn, this);
-    PanelButtons::Unbind(doubleBtn, this);
+    PanelButtons::Unbind(closeBtn.Get(), this);
+    PanelButtons::Unbind(getBtn.Get(), this);
+    PanelButtons::Unbind(doubleBtn.Get(), this);
     StopListening();
     AdMananger::Instance().ShowAd(AdName::CloseNewBuildPanel, AdType::game_int);
 }

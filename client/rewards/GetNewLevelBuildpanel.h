@@ -52,9 +52,9 @@ class GetNewLevelBuildpanel : public AppModule {
     engine::Text* levelText = nullptr;
     engine::Text* rewardText = nullptr;
     BuildComponent* buildComponent = nullptr;
-    engine::Node* closeBtn = nullptr;
-    engine::Node* doubleBtn = nullptr;
-    engine::Node* getBtn = nullptr;
+    engine::NodeRef closeBtn;
+    engine::NodeRef doubleBtn;
+    engine::NodeRef getBtn;
     net::UpgradeInfo info_;
     bool claiming_ = false;
 };

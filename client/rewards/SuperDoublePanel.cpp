@@ -47,9 +47,9 @@ void SuperDoublePanel::OnAwake() {
     beforeBuildText = ComponentAt<engine::Text>(root, "baseUI/beforeBuildImg/beforeBuildText");
     afterBuildImg = ComponentAt<engine::Image>(root, "baseUI/afterBuildImg");
     afterBuildText = ComponentAt<engine::Text>(root, "baseUI/afterBuildText");
-    light = root->Find("baseUI/light");
-    confirmBtn = root->Find("baseUI/confirmBtn");
-    closeBtn = root->Find("baseUI/closeBtn");
+    light = engine::NodeRef(root->Find("baseUI/light"));
+    confirmBtn = engine::NodeRef(root->Find("baseUI/confirmBtn"));
+    closeBtn = engine::NodeRef(root->Find("baseUI/closeBtn"));
 }
 
 void SuperDoublePanel::OnShow() {
@@ -73,13 +73,13 @@ void SuperDoublePanel::OnShow() {
     HostCallUtil::Instance().ReportEvent(Category::Homepage, EventName::tm_superupgrade_show,
                                          ReportEventType::pv, WayType::None);
 
-    PanelButtons::Bind(confirmBtn, this, [this] { OnConfirm(); });
-    PanelButtons::Bind(closeBtn, this, [this] { OnClose(); });
+    PanelButtons::Bind(confirmBtn.Get(), this, [this] { OnConfirm(); });
+    PanelButtons::Bind(closeBtn.Get(), this, [this] { OnClose(); });
 }
 
 void SuperDoublePanel::OnHide() {
-    PanelButtons::Unbind(confirmBtn, this);
-    PanelButtons::Unbind(closeBtn, this);
+    PanelButtons::Unbind(confirmBtn.Get(), this);
+    PanelButtons::Unbind(closeBtn.Get(), this);
     StopListening();
 }
 
@@ -100,7 +100,7 @@ void SuperDoublePanel::StopListening() {
 }
 
 void SuperDoublePanel::OnUpdate() {
-    if (light != nullptr) light->SetRotation(light->Rotation() - rotate);
+    if (engine::Node* n = light.Get()) n->SetRotation(n->Rotation() - rotate);
 }
 
 void SuperDoublePanel::OnConfirm() {

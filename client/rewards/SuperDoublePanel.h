@@ -44,9 +44,9 @@ class SuperDoublePanel : public AppModule {
     engine::Text* beforeBuildText = nullptr;
     engine::Image* afterBuildImg = nullptr;
     engine::Text* afterBuildText = nullptr;
-    engine::Node* light = nullptr;
-    engine::Node* confirmBtn = nullptr;
-    engine::Node* closeBtn = nullptr;
+    engine::NodeRef light;
+    engine::NodeRef confirmBtn;
+    engine::NodeRef closeBtn;
     bool allowClick = true;
     float rotate = kRotate;
 };

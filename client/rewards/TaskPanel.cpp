@@ -34,7 +34,7 @@ void TaskPanel::OnAwake() {
     isDialog = true;
     cmdEnum = net::CmdEnum::TASK_LIST;
     engine::Node* root = GetNode();
-    closeBtn = root->Find("baseUI/closeBtn");
+    closeBtn = engine::NodeRef(root->Find("baseUI/closeBtn"));
     allCompleteText = engine::NodeRef(root->Find("baseUI/allCompleteText"));
     noNextTaskText = engine::NodeRef(root->Find("baseUI/noNextTaskText"));
     if (engine::Node* n = root->Find("baseUI/scrollView/Viewport"))
@@ -48,8 +48,8 @@ void TaskPanel::OnAwake() {
             mainRows[found++] = engine::NodeRef(row);
         }
     }
-    if (closeBtn == nullptr || !allCompleteText || !noNextTaskText || dailyList == nullptr ||
-        !mainRows[0] || !mainRows[1])
+    if (!closeBtn || !allCompleteText || !noNextTaskText || dailyList == nullptr || !mainRows[0] ||
+        !mainRows[1])
         engine::Log::Error("TaskPanel: the template misses a widget");
     if (dailyList != nullptr)
         dailyList->SetFill([](int index, engine::Node& item) {
@@ -75,7 +75,7 @@ void TaskPanel::OnShow() {
     // A tutorial with a fourth step points at this panel: opening it is that step done.
     GuideController& guide = GuideController::Instance();
     if (guide.needShowGuide && guide.currentGuideID == 4) guide.NextGuide();
-    PanelButtons::Bind(closeBtn, this,
+    PanelButtons::Bind(closeBtn.Get(), this,
                        [] { ModuleManager::Instance().Hide(ModuleType::TaskPanel); });
     const HttpManager& http = HttpManager::Instance();
     if (dailyList != nullptr) dailyList->SetCount(static_cast<int>(http.DailyTaskList.size()));
@@ -91,12 +91,8 @@ void TaskPanel::OnShow() {
 }
 
 void TaskPanel::OnHide() {
-    PanelButtons::Unbind(closeBtn, this);
-    if (listening_) {
-        listening_ = false;
-        HttpManager::Instance().RemoveEventListener(
-            EventType::TASK_REWARD, EventListener::Bind<&TaskPanel::OnTaskReward>(this));
-    }
+    PanelButtons::Unbind(closeBtn.Get(), this);
+    StopListening();
     // A slide cut short by closing leaves the rows in their places.
     if (engine::App* app = engine::App::Current())
         for (const engine::NodeRef& ref : mainRows)
@@ -104,6 +100,17 @@ void TaskPanel::OnHide() {
     for (size_t i = 0; i < mainRows.size(); ++i)
         if (engine::Node* n = mainRows[i].Get())
             n->SetPosition({0, -kRowStep * static_cast<float>(i)});
+}
+
+void TaskPanel::OnDestroy() {
+    StopListening();
+}
+
+void TaskPanel::StopListening() {
+    if (!listening_) return;
+    listening_ = false;
+    HttpManager::Instance().RemoveEventListener(
+        EventType::TASK_REWARD, EventListener::Bind<&TaskPanel::OnTaskReward>(this));
 }
 
 void TaskPanel::FillMainRows() {

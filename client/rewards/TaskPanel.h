@@ -33,6 +33,7 @@ class TaskPanel : public CommonAppModule {
     void OnAwake() override;
     void OnShow() override;
     void OnHide() override;
+    void OnDestroy() override;
     // Waiting for its command: sends TASK_LIST.
     void AddEventListener() override;
 
@@ -40,9 +41,10 @@ class TaskPanel : public CommonAppModule {
     void FillMainRows();
     void MainListState();
     void OnTaskReward(const BaseEvent& e);
+    void StopListening();
     void SlideMainList();
 
-    engine::Node* closeBtn = nullptr;
+    engine::NodeRef closeBtn;
     engine::NodeRef allCompleteText;
     engine::NodeRef noNextTaskText;
     engine::ScrollList* dailyList = nullptr;

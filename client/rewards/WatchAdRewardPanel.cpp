@@ -10,15 +10,15 @@ namespace client {
 
 void WatchAdRewardPanel::OnAwake() {
     isDialog = true;
-    goldBtn = GetNode()->Find("baseUI/goldBtn");
+    goldBtn = engine::NodeRef(GetNode()->Find("baseUI/goldBtn"));
 }
 
 void WatchAdRewardPanel::OnShow() {
-    PanelButtons::Bind(goldBtn, this, [this] { OnGold(); });
+    PanelButtons::Bind(goldBtn.Get(), this, [this] { OnGold(); });
 }
 
 void WatchAdRewardPanel::OnHide() {
-    PanelButtons::Unbind(goldBtn, this);
+    PanelButtons::Unbind(goldBtn.Get(), this);
 }
 
 void WatchAdRewardPanel::OnGold() {

@@ -18,7 +18,7 @@ class WatchAdRewardPanel : public AppModule {
   private:
     void OnGold();
 
-    engine::Node* goldBtn = nullptr;
+    engine::NodeRef goldBtn;
 };
 
 }  // namespace client

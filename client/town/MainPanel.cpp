@@ -116,6 +116,7 @@ void MainPanel::OnDestroy() {
     SetInterval::Clear(Callback::Bind<&MainPanel::CoinRainStep>(this));
     SetInterval::Clear(Callback::Bind<&MainPanel::GiftRainStep>(this));
     SetTimeout::Clear(Callback::Bind<&MainPanel::DropNextGiftRainBox>(this));
+    OnClearBuyBuildWatchAdTimeDown();
 }
 
 void MainPanel::RemoveListeners() {

@@ -12,8 +12,8 @@
 namespace client {
 
 void SwitchScenePanel::OnAwake() {
-    cloudImg1 = GetNode()->Find("cloudImg1");
-    cloudImg2 = GetNode()->Find("cloudImg2");
+    cloudImg1 = engine::NodeRef(GetNode()->Find("cloudImg1"));
+    cloudImg2 = engine::NodeRef(GetNode()->Find("cloudImg2"));
 }
 
 void SwitchScenePanel::OnShow() {
@@ -23,7 +23,9 @@ void SwitchScenePanel::OnShow() {
     if (!hasSwitch_) engine::Log::Warn("SwitchScenePanel: shown without a switch");
     screenOutPosY = NodeUtil::ScreenHeight() / 2 + kOutMargin;
     engine::App* app = engine::App::Current();
-    if (cloudImg1 == nullptr || cloudImg2 == nullptr || app == nullptr) {
+    engine::Node* lower = cloudImg1.Get();
+    engine::Node* upper = cloudImg2.Get();
+    if (lower == nullptr || upper == nullptr || app == nullptr) {
         // Without clouds to wait for, the switch still happens.
         engine::Log::Warn("SwitchScenePanel: no clouds to play; switching at once");
         OnClosed();
@@ -31,11 +33,11 @@ void SwitchScenePanel::OnShow() {
         return;
     }
     StopClouds();
-    cloudImg1->SetPosition({0, -screenOutPosY});
-    cloudImg2->SetPosition({0, screenOutPosY});
-    app->Tweens().MoveY(*cloudImg2, kMeetY, kMoveSeconds).SetEase(engine::Ease::OutQuad);
+    lower->SetPosition({0, -screenOutPosY});
+    upper->SetPosition({0, screenOutPosY});
+    app->Tweens().MoveY(*upper, kMeetY, kMoveSeconds).SetEase(engine::Ease::OutQuad);
     app->Tweens()
-        .MoveY(*cloudImg1, -kMeetY, kMoveSeconds)
+        .MoveY(*lower, -kMeetY, kMoveSeconds)
         .SetEase(engine::Ease::OutQuad)
         .OnComplete([this] { OnClosed(); });
 }
@@ -47,8 +49,8 @@ void SwitchScenePanel::OnHide() {
 void SwitchScenePanel::StopClouds() {
     engine::App* app = engine::App::Current();
     if (app == nullptr) return;
-    if (cloudImg1 != nullptr) app->Tweens().KillTweensOf(*cloudImg1);
-    if (cloudImg2 != nullptr) app->Tweens().KillTweensOf(*cloudImg2);
+    if (engine::Node* lower = cloudImg1.Get()) app->Tweens().KillTweensOf(*lower);
+    if (engine::Node* upper = cloudImg2.Get()) app->Tweens().KillTweensOf(*upper);
 }
 
 void SwitchScenePanel::OnClosed() {
@@ -69,10 +71,12 @@ void SwitchScenePanel::OnClosed() {
     if (request.callback) request.callback();
 
     engine::App* app = engine::App::Current();
-    if (app == nullptr || cloudImg1 == nullptr || cloudImg2 == nullptr || isHide) return;
-    app->Tweens().MoveY(*cloudImg2, screenOutPosY, kMoveSeconds).SetEase(engine::Ease::InQuad);
+    engine::Node* lower = cloudImg1.Get();
+    engine::Node* upper = cloudImg2.Get();
+    if (app == nullptr || lower == nullptr || upper == nullptr || isHide) return;
+    app->Tweens().MoveY(*upper, screenOutPosY, kMoveSeconds).SetEase(engine::Ease::InQuad);
     app->Tweens()
-        .MoveY(*cloudImg1, -screenOutPosY, kMoveSeconds)
+        .MoveY(*lower, -screenOutPosY, kMoveSeconds)
         .SetEase(engine::Ease::InQuad)
         .OnComplete([this] { OnOpened(); });
 }

@@ -20,8 +20,8 @@ class SwitchScenePanel : public AppModule {
     std::string_view TypeName() const override { return "SwitchScenePanel"; }
 
     float ScreenOutPosY() const { return screenOutPosY; }
-    engine::Node* CloudImg1() const { return cloudImg1; }
-    engine::Node* CloudImg2() const { return cloudImg2; }
+    engine::Node* CloudImg1() const { return cloudImg1.Get(); }
+    engine::Node* CloudImg2() const { return cloudImg2.Get(); }
 
   protected:
     void OnAwake() override;
@@ -33,8 +33,8 @@ class SwitchScenePanel : public AppModule {
     void OnOpened();
     void StopClouds();
 
-    engine::Node* cloudImg1 = nullptr;
-    engine::Node* cloudImg2 = nullptr;
+    engine::NodeRef cloudImg1;
+    engine::NodeRef cloudImg2;
     float screenOutPosY = 0;
     SwitchSceneData switchData_;
     bool hasSwitch_ = false;

@@ -65,9 +65,12 @@ void PopIconUtil::ShowPopIconItem(std::string text, IconType type, float time) {
     }
     pop->SetAnchor({0, 0});
     pop->SetPosition({0, 0});
-    app->Tweens().MoveY(*pop, kRise, time).SetEase(engine::Ease::OutQuad).OnComplete([pop] {
-        pop->Destroy();
-    });
+    app->Tweens()
+        .MoveY(*pop, kRise, time)
+        .SetEase(engine::Ease::OutQuad)
+        .OnComplete([ref = pop->Ref()] {
+            if (engine::Node* p = ref.Get()) p->Destroy();
+        });
 }
 
 }  // namespace client

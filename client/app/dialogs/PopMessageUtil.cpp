@@ -66,7 +66,9 @@ void PopMessageUtil::ShowSimpleItem(std::string text, POPTYPE type, float time) 
     app->Tweens()
         .MoveY(*toast, kRise, time)
         .SetEase(engine::Ease::OutQuad)
-        .OnComplete([this, toast] { Finish(toast); });
+        .OnComplete([this, ref = toast->Ref()] {
+            if (engine::Node* t = ref.Get()) Finish(t);
+        });
 }
 
 void PopMessageUtil::Finish(engine::Node* toast) {

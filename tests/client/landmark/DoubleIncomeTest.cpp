@@ -142,6 +142,23 @@ TEST_F(DoubleIncomeTest, AWatchedVideoStartsTheDoublingAndAnUnwatchedOneLetsTheP
     EXPECT_TRUE(Module<AcademyPanel>(kAcademy)->AllowClick());
 }
 
+TEST_F(DoubleIncomeTest, AnAcademyDestroyedWhileOpenStopsItsCountdownAndIsMadeAfreshLater) {
+    EnterTown(nlohmann::json::array({Mark(20001)}));
+    OpenAcademy(Mark(20001, 120, 600));
+    Advance(1.05);
+    ASSERT_EQ(AcademyPanel::info.land_mark_seconds.remain_seconds, 119);
+    Module<AcademyPanel>(kAcademy)->GetNode()->Destroy();  // the scene goes with the dialog open
+    Frame();
+    Advance(3);
+    EXPECT_EQ(AcademyPanel::info.land_mark_seconds.remain_seconds, 119)
+        << "the freed dialog's countdown ran on";
+    AdMananger::Instance().DispatchEvent(EventType::AD_DISPLAY_FAIL, "DoubleBuildIncome");
+
+    OpenAcademy(Mark(20001, 60, 600));
+    Advance(1.05);
+    EXPECT_EQ(AcademyPanel::info.land_mark_seconds.remain_seconds, 59) << "one countdown only";
+}
+
 TEST_F(DoubleIncomeTest, ALaterOpeningWithAVideoLeftEnablesTheFreeButtonAgain) {
     EnterTown(nlohmann::json::array({Mark(20001)}));
     OpenAcademy(Mark(20001, 0, 0, 2, 0, 2));

@@ -5,7 +5,9 @@
 
 #include "LandmarkFixture.h"
 #include "client/app/Main.h"
+#include "client/app/events/GamesManager.h"
 #include "client/app/sound/SoundManager.h"
+#include "client/landmark/UpgradeLandLosePanel.h"
 #include "client/landmark/UpgradeLandPanel.h"
 #include "client/town/BuildBaseRect.h"
 #include "engine/ui/Image.h"
@@ -263,6 +265,33 @@ TEST_F(UpgradeLandTest, TheBackKeyLeavesMidTryAndTheNextOpeningStartsAfresh) {
     EXPECT_FALSE(Shown(kLab));
     EXPECT_FALSE(Shown(kLose));
     EXPECT_EQ(Prefs().UpgradeLandRebornPowerCount(), 0);
+}
+
+TEST_F(UpgradeLandTest, AChallengeDestroyedMidTryLeavesNoClockOrListenerOfItOrItsDialogBehind) {
+    EnterTown();
+    OpenLab(Step(203, 10, 5, 30, 3));
+    CountIn();
+    Taps(3);                     // the picture shakes until a timer stops it
+    Lab().GetNode()->Destroy();  // the scene goes mid-try
+    Frame();
+    Advance(25);
+    EXPECT_FALSE(Shown(kLose)) << "the freed challenge's countdown ran out";
+
+    OpenLab(Step(203, 10, 5, 30, 3));
+    CountIn();
+    Advance(21);
+    ASSERT_TRUE(Shown(kLose));
+    Modules().GetModule(kLose)->GetNode()->Destroy();
+    Lab().GetNode()->Destroy();
+    Frame();
+    // A video finished and a continue announced after both are gone reach nobody.
+    AdMananger::Instance().DispatchEvent(EventType::AD_DISPLAY_SUCCESS,
+                                         std::string(UpgradeLandLosePanel::kAdName));
+    GlobalDispatcher::Instance().DispatchEvent(EventType::UPGRADE_LAND_REBORN);
+    Advance(10);
+    EXPECT_EQ(Prefs().UpgradeLandRebornAdCount(), 0);
+    EXPECT_FALSE(Shown(kLab));
+    EXPECT_FALSE(Shown(kLose));
 }
 
 TEST_F(UpgradeLandTest, TwoWinAnswersInARowApplyTheFirstAnswersPercentOnTheSecond) {
