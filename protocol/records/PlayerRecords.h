@@ -60,6 +60,7 @@ struct BoxList {
     int32_t status = 0;  // 1 ready to open, 2 opened
     double reward_coin = 0;
     BRASSMOOR_RECORD(BoxList, level, status, reward_coin);
+    BRASSMOOR_RECORD_NOT_READ(reward_coin);
 };
 
 // --- the town --------------------------------------------------------------------------------
@@ -121,18 +122,21 @@ struct PreBuildInfo {
     int32_t build_type = 0;
     int32_t is_super = 0;  // > 0: the higher building a video can buy instead
     BRASSMOOR_RECORD(PreBuildInfo, build_id, land_id, coin, build_type, is_super);
+    BRASSMOOR_RECORD_NOT_READ(land_id);
 };
 
 struct Player {
     int32_t max_map = 0;
     int32_t select_map = 0;
     BRASSMOOR_RECORD(Player, max_map, select_map);
+    BRASSMOOR_RECORD_NOT_READ(max_map, select_map);
 };
 
 struct PlayerGame {
     int32_t max_build_leve = 0;
     int32_t land_num = 0;
     BRASSMOOR_RECORD(PlayerGame, max_build_leve, land_num);
+    BRASSMOOR_RECORD_NOT_READ(max_build_leve, land_num);
 };
 
 // The player's town: the answer of GAME_INIT and the profile's game_map_info.
@@ -142,6 +146,7 @@ struct ConfigData {
     MapInfo map_info;
     PreBuildInfo pre_build_info;
     BRASSMOOR_RECORD(ConfigData, player, player_game, map_info, pre_build_info);
+    BRASSMOOR_RECORD_NOT_READ(player, player_game);
 };
 
 // --- application configuration ---------------------------------------------------------------

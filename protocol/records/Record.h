@@ -19,6 +19,11 @@
 // reads it) is named once more after the declaration, with BRASSMOOR_RECORD_NOT_READ. A value of
 // the wrong type in such a field never rejects the answer: the field keeps its default and the
 // skip is reported (SkippedFieldLog.h). A wrong type in any other field still fails the parse.
+// The rule: every field of an answer record is declared not read unless the client (client/,
+// apps/) reads the value the server sent; reads by the server, the load tool or tests do not
+// count, nor does a value the client writes over before reading it. Code that starts reading a
+// field takes it out of the list. Request forms declare none: the server reads every field of a
+// form strictly (server/commands/CommandTable.h checks this at compile time).
 //
 //     struct SplashAdConfig {
 //         bool enable = true;
@@ -28,8 +33,11 @@
 //     };
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
+#include <vector>
 
 namespace net {
 
@@ -48,6 +56,70 @@ concept Record = requires {
     typename T::RecordBase;
     T::RecordFields();
 };
+
+namespace detail {
+
+template <class F>
+struct FieldMemberOf;
+template <class T, class M>
+struct FieldMemberOf<Field<T, M>> {
+    using type = M;
+};
+
+template <class V>
+constexpr bool NotReadAnywhereIn();
+
+template <Record T>
+constexpr bool NotReadAnywhereInRecord() {
+    if constexpr (requires { T::kRecordNotRead; }) {
+        return true;
+    } else {
+        if constexpr (!std::is_void_v<typename T::RecordBase>) {
+            if (NotReadAnywhereInRecord<typename T::RecordBase>()) return true;
+        }
+        return std::apply(
+            [](const auto&... field) {
+                return (NotReadAnywhereIn<
+                            typename FieldMemberOf<std::decay_t<decltype(field)>>::type>() ||
+                        ...);
+            },
+            T::RecordFields());
+    }
+}
+
+template <class V>
+struct ElementOf {
+    using type = void;
+};
+template <class E>
+struct ElementOf<std::vector<E>> {
+    using type = E;
+};
+template <class E>
+struct ElementOf<std::optional<E>> {
+    using type = E;
+};
+
+template <class V>
+constexpr bool NotReadAnywhereIn() {
+    if constexpr (Record<V>) {
+        return NotReadAnywhereInRecord<V>();
+    } else if constexpr (!std::is_void_v<typename ElementOf<V>::type>) {
+        return NotReadAnywhereIn<typename ElementOf<V>::type>();
+    } else {
+        return false;
+    }
+}
+
+}  // namespace detail
+
+// Whether T, its base or any record inside it declares a field not read (a field whose wrong
+// type is skipped instead of failing the parse). Code that must read every field strictly
+// asserts that this is false.
+template <Record T>
+constexpr bool DeclaresNotRead() {
+    return detail::NotReadAnywhereIn<T>();
+}
 
 }  // namespace net
 

@@ -16,12 +16,13 @@ namespace net {
 
 // reward_type: 0 none, 1 coins, 2 energy, 3 steal, 4 shield, 5 rob. rand_string claims it.
 struct SlotRewardInfo {
-    bool isAutoSpin = false;
+    bool isAutoSpin = false;  // set by the client itself when the claim panel opens
     int32_t reward_type = 0;
     std::string rand_string;
     double reward = 0;
     int32_t multiple = 0;
     BRASSMOOR_RECORD(SlotRewardInfo, isAutoSpin, reward_type, rand_string, reward, multiple);
+    BRASSMOOR_RECORD_NOT_READ(isAutoSpin);
 };
 
 struct SlotConfigData {
@@ -47,6 +48,7 @@ struct SlotReduceCDData {
     int32_t success = 0;
     Energy energy;
     BRASSMOOR_RECORD(SlotReduceCDData, success, energy);
+    BRASSMOOR_RECORD_NOT_READ(success);
 };
 using SlotReduceCD = Answer<SlotReduceCDData>;
 

@@ -90,6 +90,7 @@ struct MessageModel {
     int32_t interact_user_id = 0;
     BRASSMOOR_RECORD(MessageModel, message_id, subject, content, read, time_stamps, message_type_id,
                      interact_user_id);
+    BRASSMOOR_RECORD_NOT_READ(subject);
 };
 
 struct MessageData {

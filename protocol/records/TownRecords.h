@@ -41,6 +41,7 @@ struct UpdateLand {
     int32_t build_id = 0;
     int32_t land_index = 0;
     BRASSMOOR_RECORD(UpdateLand, land_id, build_id, land_index);
+    BRASSMOOR_RECORD_NOT_READ(land_id);
 };
 
 // Something another player did to the town: 0 polluted, 1 cleaned, 2 healed (−1 when absent).
@@ -143,6 +144,7 @@ using DoubleBuildIncome = Answer<DoubleBuildIncomeData>;
 struct OpenLandData {
     PreBuildInfo pre_build_info;
     BRASSMOOR_RECORD(OpenLandData, pre_build_info);
+    BRASSMOOR_RECORD_NOT_READ(pre_build_info);
 };
 using OpenLand = Answer<OpenLandData>;
 

@@ -24,6 +24,9 @@ namespace server {
 // (0: no login yet) must match the form's user_id.
 template <class Form>
 Outcome<Form> ReadForm(std::string_view body, int32_t userId) {
+    // Leniency about fields nobody reads is for the client's answers; a player's form is read
+    // strictly, every field.
+    static_assert(!net::DeclaresNotRead<Form>(), "a request form declares no field not read");
     Form form{};
     if (body.empty()) return form;
     if (!net::ParseText(body, form)) {

@@ -97,10 +97,12 @@ TEST_F(AccountRequestsTest, TheRankListIsFetchedOnceAMinuteAndAnsweredFromTheHel
     Advance(59);
     returns.entries.clear();
     Http().ReqRankList();
-    EXPECT_EQ(Http().QueueSize(), 0u);
     ASSERT_EQ(returns.Returns().size(), 1u);
     EXPECT_EQ(returns.Returns()[0].cmdEnum, CmdEnum::RANK_LIST);
     EXPECT_TRUE(returns.Returns()[0].isSuccess);
+    // The town's coin pings share the queue (one may still be on its way after the minute's
+    // frames); whatever is queued, no rank request goes out.
+    ASSERT_TRUE(RunUntilIdle());
     EXPECT_EQ(Sent(kRank), 1u);
 
     // After the minute, and when a new level clears the hold, it asks again.

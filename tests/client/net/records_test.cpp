@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "protocol/records/RecordJson.h"
@@ -153,7 +155,7 @@ TEST(Records, WrongTypesAndUnfitNumbersFailAndLeaveTheTargetAlone) {
 
     net::SlotSubmit spin;
     EXPECT_FALSE(net::ParseText(R"({"data":{"multiples":[1,"x",3]}})", spin));
-    EXPECT_FALSE(net::ParseText(R"({"data":{"reward_info":{"isAutoSpin":"yes"}}})", spin));
+    EXPECT_FALSE(net::ParseText(R"({"data":{"reward_info":{"reward_type":"yes"}}})", spin));
 
     // Numbers that do fit are taken whatever their spelling.
     ASSERT_TRUE(net::ParseText(
@@ -216,6 +218,129 @@ TEST(Records, AWrongTypeInAFieldNothingReadsIsSkippedAndReported) {
     EXPECT_FALSE(net::ParseText(
         R"({"data":{"app_config":{"businessConstParam":{"newhighestlevel":{"levellimit":"4"}}}}})",
         answer));
+    net::SetSkippedFieldSink(nullptr);
+}
+
+// The answer as the client takes it, written back out; nothing when the parse fails.
+template <class Answer>
+std::optional<nlohmann::ordered_json> Taken(std::string_view text) {
+    Answer answer;
+    if (!net::ParseText(text, answer)) return std::nullopt;
+    return net::ToJson(answer);
+}
+
+// One representative answer per command family. A wrong type in a field the client never reads
+// is skipped (default kept, reported) while the read field next to it arrives; a wrong type in a
+// read field of the same answer still refuses it. Landmark answers have no field the client
+// leaves unread, so their row only holds the strict half.
+TEST(Records, EachCommandFamilySkipsWhatItNeverReadsAndRefusesWhatItReads) {
+    net::SetSkippedFieldSink([](std::string_view record, std::string_view field) {
+        g_skipped.push_back(std::string(record) + "." + std::string(field));
+    });
+    using Json = nlohmann::ordered_json;
+    // What the taken answer holds at a place: the skipped field's default, the read field's value.
+    using Holds = std::vector<std::pair<const char*, Json>>;
+    struct Case {
+        const char* family;
+        std::optional<Json> (*take)(std::string_view);
+        const char* unreadWrong;  // nullptr: the family has no unread field
+        std::vector<std::string> skipped;
+        Holds holds;
+        std::vector<const char*> readWrong;
+    };
+    const Case cases[] = {
+        {"town: merge",
+         &Taken<net::Compose>,
+         R"({"code":0,"data":{"update_land":[{"land_id":"7","build_id":3,"land_index":2}]}})",
+         {"UpdateLand.land_id"},
+         {{"/data/update_land/0/land_id", 0}, {"/data/update_land/0/build_id", 3}},
+         {R"({"code":0,"data":{"update_land":[{"land_id":7,"land_index":"2"}]}})"}},
+        {"town: reload",
+         &Taken<net::Config>,
+         R"({"code":0,"data":{"player":{"max_map":"1","select_map":1},"player_game":[],)"
+         R"("map_info":{"map_id":1}}})",
+         {"Player.max_map", "ConfigData.player_game"},
+         {{"/data/player/max_map", 0},
+          {"/data/player_game/land_num", 0},
+          {"/data/map_info/map_id", 1}},
+         {R"({"code":0,"data":{"player":{"max_map":"1"},"map_info":{"map_id":"1"}}})"}},
+        {"town: the offer",
+         &Taken<net::Heart>,
+         R"({"code":0,"data":{"pre_build_info":{"land_id":"3","coin":50}}})",
+         {"PreBuildInfo.land_id"},
+         {{"/data/pre_build_info/land_id", 0}, {"/data/pre_build_info/coin", 50.0}},
+         {R"({"code":0,"data":{"pre_build_info":{"coin":"50"}}})"}},
+        // Nothing of OPEN_LAND's offer is read: one bad key inside drops all of it.
+        {"town: open land",
+         &Taken<net::OpenLand>,
+         R"({"code":0,"data":{"pre_build_info":{"build_id":4,"coin":"50"}}})",
+         {"OpenLandData.pre_build_info"},
+         {{"/data/pre_build_info/build_id", 0}},
+         {R"({"code":"0","data":{}})"}},
+        {"profile",
+         &Taken<net::UserProfile>,
+         R"({"code":0,"data":{"box_list":{"level":2,"status":1,"reward_coin":"9"}}})",
+         {"BoxList.reward_coin"},
+         {{"/data/box_list/reward_coin", 0.0}, {"/data/box_list/status", 1}},
+         {R"({"code":0,"data":{"box_list":{"status":"1"}}})"}},
+        {"slot: spin",
+         &Taken<net::SlotSubmit>,
+         R"({"code":0,"data":{"reward_info":{"isAutoSpin":"yes","reward_type":1}}})",
+         {"SlotRewardInfo.isAutoSpin"},
+         {{"/data/reward_info/isAutoSpin", false}, {"/data/reward_info/reward_type", 1}},
+         {R"({"code":0,"data":{"reward_info":{"reward_type":"1"}}})",
+          R"({"code":0,"data":{"multiples":[1,"x",3]}})"}},
+        {"slot: cool-down",
+         &Taken<net::SlotReduceCD>,
+         R"({"code":0,"data":{"success":true,"energy":{"energy":5}}})",
+         {"SlotReduceCDData.success"},
+         {{"/data/success", 0}, {"/data/energy/energy", 5}},
+         {R"({"code":0,"data":{"success":1,"energy":{"energy":"5"}}})"}},
+        {"social: messages",
+         &Taken<net::Message>,
+         R"({"code":0,"data":{"list":[{"message_id":8,"subject":{"t":1},"content":"hi"}]}})",
+         {"MessageModel.subject"},
+         {{"/data/list/0/subject", ""}, {"/data/list/0/content", "hi"}},
+         {R"({"code":0,"data":{"list":[{"message_id":"8"}]}})"}},
+        {"rewards: login reward",
+         &Taken<net::LoginReceiveReward>,
+         R"({"code":0,"data":{"success":1,"pre_build_info":{"land_id":[],"build_id":5}}})",
+         {"PreBuildInfo.land_id"},
+         {{"/data/pre_build_info/land_id", 0}, {"/data/pre_build_info/build_id", 5}},
+         {R"({"code":0,"data":{"success":1,"build_box":[{"land_id":"3"}]}})"}},
+        {"rewards: main box",
+         &Taken<net::MainBoxReward>,
+         R"({"code":0,"data":{"reward_coin":12,"pre_build_info":{"land_id":"2"}}})",
+         {"PreBuildInfo.land_id"},
+         {{"/data/pre_build_info/land_id", 0}, {"/data/reward_coin", 12.0}},
+         {R"({"code":0,"data":{"reward_coin":"12"}})"}},
+        {"landmark: land upgrade",
+         &Taken<net::OpenUpgradeLandPanel>,
+         nullptr,
+         {},
+         {},
+         {R"({"code":0,"data":{"land_id":3,"percent":"20"}})",
+          R"({"code":0,"data":{"remain_num":true}})"}},
+        {"landmark: academy",
+         &Taken<net::OpenLandmarkPanel>,
+         nullptr,
+         {},
+         {},
+         {R"({"code":0,"data":{"id":20001,"land_mark_seconds":{"remain_seconds":"60"}}})",
+          R"({"code":0,"data":{"surplus_buy_count":{"ad_count":"1"}}})"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.family);
+        if (c.unreadWrong != nullptr) {
+            g_skipped.clear();
+            const std::optional<Json> taken = c.take(c.unreadWrong);
+            ASSERT_TRUE(taken.has_value()) << c.unreadWrong;
+            EXPECT_EQ(g_skipped, c.skipped) << c.unreadWrong;
+            for (const auto& [at, value] : c.holds)
+                EXPECT_EQ(taken->at(Json::json_pointer(at)), value) << at;
+        }
+        for (const char* wrong : c.readWrong) EXPECT_FALSE(c.take(wrong).has_value()) << wrong;
+    }
     net::SetSkippedFieldSink(nullptr);
 }
 
