@@ -9,7 +9,6 @@
 
 #include <sys/wait.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,8 +16,8 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "TownSession.h"
@@ -102,7 +101,8 @@ struct Bright {
 };
 
 // The game in its window: the automation pipe for reading and for frames, the X server's mouse
-// for input, and the game time that the frames and advances have moved.
+// for input, and the game time that the explicit frames and advances have moved (waits run a
+// few frames more).
 class WindowPlayer {
   public:
     WindowPlayer(DriverProcess& game, const test::XdoTool& x, std::string window, int width,
@@ -130,17 +130,9 @@ class WindowPlayer {
     }
     double GameSeconds() const { return gameSeconds_; }
 
-    // Frames (with real time for answers to arrive) until `done`, for at most `seconds`.
-    bool Until(const std::function<bool()>& done, double seconds = 20) {
-        const auto end = std::chrono::steady_clock::now() +
-                         std::chrono::milliseconds(static_cast<int64_t>(seconds * 1000));
-        while (std::chrono::steady_clock::now() < end) {
-            if (done()) return true;
-            Frames(4);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return done();
-    }
+    // Frames (with real time for window events and answers to arrive) until `done`; the
+    // limit leaves room for a loaded machine.
+    bool Until(const std::function<bool()>& done) { return e2e::Until(game_, done, 20); }
 
     // A point in UI units (720 wide, origin at the centre, y up) as a pixel of the window: the
     // UI fills the window's width and is as high as the window's shape makes it.
@@ -192,14 +184,24 @@ class WindowPlayer {
                                  buildingWorld.y + seen.y - pressed.y};
             ASSERT_TRUE(Until([&] { return BuildingAt(expected); }))
                 << "step " << i << " of the drag: no building follows the pointer to ("
-                << expected.x << ", " << expected.y << ")";
+                << expected.x << ", " << expected.y << "); buildings at " << BuildingPlaces();
             if (i == 1) {
                 EXPECT_TRUE(Shown(kPanel + "/deleteBtn")) << "a drag shows the delete button";
-                Shot("drag_" + std::to_string(++drags_));
+                if (++drags_ <= 3) Shot("drag_" + std::to_string(drags_));
             }
         }
         ASSERT_TRUE(x_.Release()) << "xdotool mouseup";
         Frames(2);
+    }
+
+    // Where the board's buildings stand now (UI units), for a failure's message.
+    std::string BuildingPlaces() {
+        const json board = Send("dump " + kBoard)["node"];
+        std::vector<const json*> builds;
+        CollectNamed(board, "BuildComponent", &builds);
+        std::string out;
+        for (const json* b : builds) out += (*b)["world"].dump() + " ";
+        return out;
     }
 
     bool BuildingAt(Point world) {
@@ -214,8 +216,12 @@ class WindowPlayer {
     }
 
     // The frame as the window shows it, written and checked to hold more than a blank screen.
+    // Each name is taken once (the first time that screen is met), numbered in order.
     void Shot(const std::string& name) {
-        const std::string file = shots_ + "/" + std::to_string(++shotCount_) + "_" + name + ".png";
+        if (!taken_.insert(name).second) return;
+        char number[16];
+        std::snprintf(number, sizeof number, "%02zu_", taken_.size());
+        const std::string file = shots_ + "/" + number + name + ".png";
         const json answer = Send("screenshot " + file);
         ASSERT_EQ(answer["ok"], true) << answer.dump();
         std::ifstream png(file, std::ios::binary);
@@ -240,7 +246,7 @@ class WindowPlayer {
     int height_;
     std::string shots_;
     double gameSeconds_ = 0;
-    int shotCount_ = 0;
+    std::set<std::string> taken_;
     int drags_ = 0;
 };
 
@@ -393,6 +399,7 @@ TEST(WindowPlayEndToEnd, ANewMayorsFirstFiveMinutesWithTheXServersMouse) {
     // every equal pair, take or close whatever opens.
     int purchases = 0;
     int merges = 0;
+    int videoOffersGivenUp = 0;
     while (play.GameSeconds() < kFiveMinutes) {
         ASSERT_NO_FATAL_FAILURE(play.Advance(kStepSeconds));
         ASSERT_NO_FATAL_FAILURE(CloseWhateverOpened(play));
@@ -402,7 +409,7 @@ TEST(WindowPlayEndToEnd, ANewMayorsFirstFiveMinutesWithTheXServersMouse) {
         if (from >= 0) {
             const int level = board.Standing().at(to);
             const Point rest{board.Grip(from).x, board.Grip(from).y - 30};
-            ASSERT_NO_FATAL_FAILURE(play.DragBuilding(board.Grip(from), board.Grip(to), rest, 8));
+            ASSERT_NO_FATAL_FAILURE(play.DragBuilding(board.Grip(from), board.Grip(to), rest, 5));
             ASSERT_TRUE(play.Until([&] {
                 const std::map<int, int> now = e2e::ReadBoard(game).Standing();
                 return now.count(from) == 0 && now.count(to) == 1 && now.at(to) != level;
@@ -421,7 +428,15 @@ TEST(WindowPlayEndToEnd, ANewMayorsFirstFiveMinutesWithTheXServersMouse) {
         const json* costIcon = cost != nullptr ? FindNamed(*cost, "iconImg") : nullptr;
         ASSERT_TRUE(coinsText != nullptr && cost != nullptr && costIcon != nullptr)
             << "the main screen shows the coins and the build button's price";
-        if ((*costIcon)["picture"] == "Texture/TaskIcon_Watch") continue;  // a video offer
+        if ((*costIcon)["picture"] == "Texture/TaskIcon_Watch") {
+            // A building for a video: the stand-in's videos never load, so the tap gives the
+            // offer up and the button sells for coins again.
+            ASSERT_NO_FATAL_FAILURE(play.ClickNode(kPanel + "/buildBtn"));
+            ASSERT_TRUE(play.Until([&] { return e2e::CostIsCoins(game); }))
+                << "a video offer that cannot play is given up when tapped";
+            ++videoOffersGivenUp;
+            continue;
+        }
         const double coins = ReadAmount((*coinsText)["text"], false);
         const double price = ReadAmount((*cost)["text"], true);
         if (coins < 0 || price < 0 || coins < price) continue;
@@ -434,14 +449,20 @@ TEST(WindowPlayEndToEnd, ANewMayorsFirstFiveMinutesWithTheXServersMouse) {
             if (cover == nullptr || cover->value("active", false) == false) ++open;
         }
         if (board.Standing().size() >= open) continue;  // no free cell
-        const size_t before = board.Standing().size();
+        // The building lands on a free cell, or (when the offer says so) on an equal one and
+        // merges with it: either way the board changes.
+        const std::map<int, int> before = board.Standing();
         ASSERT_NO_FATAL_FAILURE(play.ClickNode(kPanel + "/buildBtn"));
-        ASSERT_TRUE(play.Until([&] {
-            return !play.Shown(kPanel + "/maskImg") &&
-                   e2e::ReadBoard(game).Standing().size() > before;
-        })) << "purchase "
-            << purchases + 1 << " (" << (*coinsText)["text"] << " coins, price " << (*cost)["text"]
-            << ") lands";
+        const auto landed = [&] {
+            return !play.Shown(kPanel + "/maskImg") && e2e::ReadBoard(game).Standing() != before;
+        };
+        // The offer of a better building for a video comes up first, at times: closed, the
+        // purchase goes on as it was.
+        ASSERT_TRUE(play.Until([&] { return landed() || !OpenPanels(play).empty(); }));
+        ASSERT_NO_FATAL_FAILURE(CloseWhateverOpened(play));
+        ASSERT_TRUE(play.Until(landed))
+            << "purchase " << purchases + 1 << " (" << (*coinsText)["text"] << " coins, price "
+            << (*cost)["text"] << ") lands";
         if (++purchases == 1) {
             ASSERT_NO_FATAL_FAILURE(play.Shot("bought"));
         }
@@ -449,8 +470,10 @@ TEST(WindowPlayEndToEnd, ANewMayorsFirstFiveMinutesWithTheXServersMouse) {
     play.Frames(60);
     ASSERT_NO_FATAL_FAILURE(CloseWhateverOpened(play));
     ASSERT_NO_FATAL_FAILURE(play.Shot("five_minutes"));
-    std::printf("window play: %d purchases and %d merges after the guide, %.0f game seconds\n",
-                purchases, merges, play.GameSeconds());
+    std::printf(
+        "window play: %d purchases, %d merges and %d video offers given up after the guide, %.0f "
+        "game seconds\n",
+        purchases, merges, videoOffersGivenUp, play.GameSeconds());
     EXPECT_GE(purchases, 2) << "buildings bought after the guide";
     EXPECT_GE(merges, 1) << "a merge with a real drag after the guide";
     EXPECT_EQ(game.Send("quit")["ok"], true);
