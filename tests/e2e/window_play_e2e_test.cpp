@@ -4,7 +4,8 @@
 // moves the clocks and writes screenshots. Guest login, the picture story, the tutorial's two
 // purchases and its merge (clicked and dragged where the guide frames them), then buying and
 // merging until five game minutes have passed; a screenshot at each step, each checked to show
-// more than a blank screen. The screenshots stay in acceptance/window/ of the build tree.
+// more than a blank screen. Half-way the window is resized, as a player would drag its border.
+// The screenshots stay in acceptance/window/ of the build tree.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -39,6 +40,8 @@ const std::string kStory = "UICanvas/NewbieCartoonPanel";
 const std::string kGuide = "UICanvas/GuidePanel";
 constexpr int kWindowWidth = 405;
 constexpr int kWindowHeight = 720;
+constexpr int kResizedWidth = 600;
+constexpr int kResizedHeight = 900;
 constexpr double kFiveMinutes = 300;
 constexpr double kStepSeconds = 2;
 
@@ -134,6 +137,25 @@ class WindowPlayer {
     // limit leaves room for a loaded machine.
     bool Until(const std::function<bool()>& done) { return e2e::Until(game_, done, 20); }
 
+    // The window made `width` × `height` pixels through the X server, as a player drags its
+    // border; answers once the game has laid its UI out for the new shape (720 units wide).
+    void Resize(int width, int height) {
+        ASSERT_TRUE(x_.Run({"windowsize", window_, std::to_string(width), std::to_string(height)}))
+            << "xdotool windowsize";
+        const double uiHeight = 720.0 * height / width;
+        ASSERT_TRUE(Until([&] {
+            const json canvas = Send("get UICanvas")["node"];
+            return std::fabs(canvas["size"][1].get<double>() - uiHeight) < 1e-2;
+        })) << "the UI follows the window to "
+            << width << "x" << height;
+        const auto geometry = x_.WindowGeometry(window_);
+        ASSERT_TRUE(geometry.has_value());
+        ASSERT_EQ(geometry->width, width);
+        ASSERT_EQ(geometry->height, height);
+        width_ = width;
+        height_ = height;
+    }
+
     // A point in UI units (720 wide, origin at the centre, y up) as a pixel of the window: the
     // UI fills the window's width and is as high as the window's shape makes it.
     Point Pixel(Point ui) const {
@@ -187,8 +209,9 @@ class WindowPlayer {
                 << expected.x << ", " << expected.y << "); buildings at " << BuildingPlaces();
             if (i == 1) {
                 EXPECT_TRUE(Shown(kPanel + "/deleteBtn")) << "a drag shows the delete button";
-                if (++drags_ <= 3) Shot("drag_" + std::to_string(drags_));
+                ++drags_;
             }
+            if (i == (steps + 1) / 2 && drags_ <= 3) Shot("drag_" + std::to_string(drags_));
         }
         ASSERT_TRUE(x_.Release()) << "xdotool mouseup";
         Frames(2);
@@ -295,7 +318,7 @@ TEST(WindowPlayEndToEnd, ANewMayorsFirstFiveMinutesWithTheXServersMouse) {
     for (const char* program : {"Xvfb", "xdotool"})
         if (!test::ProgramOnPath(program))
             GTEST_SKIP() << program << " is not installed (scripts/deps.sh installs it)";
-    test::XvfbDisplay xvfb;
+    test::XvfbDisplay xvfb("1280x1280x24");  // room for the resized window
     ASSERT_TRUE(xvfb.Started()) << xvfb.Error();
     // The game (the only child that reads these) opens its window on the private display, plays
     // no sound, and leaves the leak check to the headless runs: SDL unloads the X11 client
@@ -394,6 +417,11 @@ TEST(WindowPlayEndToEnd, ANewMayorsFirstFiveMinutesWithTheXServersMouse) {
     ASSERT_NO_FATAL_FAILURE(CloseWhateverOpened(play));
     EXPECT_FALSE(play.Shown(kGuide)) << "the guide ends with its merge";
     ASSERT_NO_FATAL_FAILURE(play.Shot("guide_done"));
+
+    // The window is made larger and squarer; the rest is played at the new size, so every
+    // click and drag from here on also proves the pointer is scaled to the new layout.
+    ASSERT_NO_FATAL_FAILURE(play.Resize(kResizedWidth, kResizedHeight));
+    ASSERT_NO_FATAL_FAILURE(play.Shot("resized"));
 
     // The rest of five game minutes: buy whenever the coins shown pay for the offer shown, merge
     // every equal pair, take or close whatever opens.
