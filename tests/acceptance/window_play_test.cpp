@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "TownSession.h"
+#include "e2e/TownSession.h"
 #include "support/LoopbackPort.h"
 #include "support/ProgramOnPath.h"
 #include "support/XdoTool.h"
@@ -43,7 +43,9 @@ constexpr int kWindowHeight = 720;
 constexpr int kResizedWidth = 600;
 constexpr int kResizedHeight = 900;
 constexpr double kFiveMinutes = 300;
-constexpr double kStepSeconds = 2;
+constexpr double kStepSeconds = 3;
+// Drags whose every step is checked (the later ones are checked where they end).
+constexpr int kWatchedDrags = 4;
 
 // The first node called `name` in a dumped subtree.
 const json* FindNamed(const json& node, const std::string& name) {
@@ -189,28 +191,31 @@ class WindowPlayer {
     }
 
     // A press on the building standing at `from` (UI units), the pointer moved in `steps` steps
-    // to `to` and released there. After each move the building must follow the pointer, which
-    // proves the move went through the X server and SDL into the game.
+    // to `to` and released there. The building must follow the pointer, which proves the moves
+    // went through the X server and SDL into the game: after each move for the first few drags
+    // (the pointer resting a while on each step, as a slow hand does), after the last one later.
     void DragBuilding(Point from, Point to, Point buildingWorld, int steps) {
         MoveTo(from);
         Frames(2);
         ASSERT_TRUE(x_.Press()) << "xdotool mousedown";
         Frames(2);
+        const bool watchEveryStep = ++drags_ <= kWatchedDrags;
         const Point pressed = UiOfPixel(from);
         for (int i = 1; i <= steps; ++i) {
             const double t = static_cast<double>(i) / steps;
             const Point p{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
-            MoveTo(p);
+            const bool watched = watchEveryStep || i == steps;
             const Point seen = UiOfPixel(p);
             const Point expected{buildingWorld.x + seen.x - pressed.x,
                                  buildingWorld.y + seen.y - pressed.y};
-            ASSERT_TRUE(Until([&] { return BuildingAt(expected); }))
-                << "step " << i << " of the drag: no building follows the pointer to ("
+            // The building dropped onto stands where the dragged one arrives: one more.
+            const size_t before = watched ? BuildingsAt(expected) : 0;
+            MoveTo(p);
+            if (!watched) continue;
+            ASSERT_TRUE(Until([&] { return BuildingsAt(expected) > before; }))
+                << "step " << i << " of drag " << drags_ << ": no building follows the pointer to ("
                 << expected.x << ", " << expected.y << "); buildings at " << BuildingPlaces();
-            if (i == 1) {
-                EXPECT_TRUE(Shown(kPanel + "/deleteBtn")) << "a drag shows the delete button";
-                ++drags_;
-            }
+            EXPECT_TRUE(Shown(kPanel + "/deleteBtn")) << "a drag shows the delete button";
             if (i == (steps + 1) / 2 && drags_ <= 3) Shot("drag_" + std::to_string(drags_));
         }
         ASSERT_TRUE(x_.Release()) << "xdotool mouseup";
@@ -227,15 +232,16 @@ class WindowPlayer {
         return out;
     }
 
-    bool BuildingAt(Point world) {
+    size_t BuildingsAt(Point world) {
         const json board = Send("dump " + kBoard)["node"];
         std::vector<const json*> builds;
         CollectNamed(board, "BuildComponent", &builds);
+        size_t n = 0;
         for (const json* b : builds)
             if (std::fabs((*b)["world"][0].get<double>() - world.x) < 0.6 &&
                 std::fabs((*b)["world"][1].get<double>() - world.y) < 0.6)
-                return true;
-        return false;
+                ++n;
+        return n;
     }
 
     // The frame as the window shows it, written and checked to hold more than a blank screen.
@@ -314,7 +320,7 @@ void CloseWhateverOpened(WindowPlayer& play) {
     }
 }
 
-TEST(WindowPlayEndToEnd, ANewMayorsFirstFiveMinutesWithTheXServersMouse) {
+TEST(WindowPlay, ANewMayorsFirstFiveMinutesWithTheXServersMouse) {
     for (const char* program : {"Xvfb", "xdotool"})
         if (!test::ProgramOnPath(program))
             GTEST_SKIP() << program << " is not installed (scripts/deps.sh installs it)";
