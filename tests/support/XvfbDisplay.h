@@ -21,7 +21,7 @@ class XvfbDisplay {
   public:
     // Starts `Xvfb` with one screen of `screen` ("1024x900x24"); Started() tells whether it
     // came up within `seconds`, Error() why not.
-    explicit XvfbDisplay(const std::string& screen = "1024x900x24", double seconds = 20) {
+    explicit XvfbDisplay(const std::string& screen = "1024x900x24", double seconds = 60) {
         if (!ProgramOnPath("Xvfb")) {
             error_ = "Xvfb is not installed";
             return;
