@@ -9,7 +9,8 @@ packages=(
   libcurl4-openssl-dev nlohmann-json3-dev libsqlite3-dev libcpp-httplib-dev libssl-dev
   libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth
+  # The windowed runs: a private X server, and its mouse driven from the tests.
+  xvfb xauth xdotool
   wrk
   # The server's second storage: the client library, and the server the tests start a throwaway
   # cluster of (scripts/throwaway-postgres.sh).

@@ -92,9 +92,10 @@ void BuildProduction::Produce() {
     const int32_t percent = town.GetLandAddPercentByLandID(build->LandID());
     // The text is made again only when the building or its bonus changed.
     if (textBuildID != build->BuildID() || textPercent != percent) {
-        const float bonus = static_cast<float>(percent) / 100.0f + 1.0f;
-        const double amount = cfg.produce_coin_amount * static_cast<double>(bonus) *
-                              static_cast<double>(cfg.add_amount_cd) / 1000.0;
+        // In double throughout: a float's 1.1 would show as "+283.360006141663".
+        const double bonus = percent / 100.0 + 1.0;
+        const double amount =
+            cfg.produce_coin_amount * bonus * static_cast<double>(cfg.add_amount_cd) / 1000.0;
         amountText = fmt::format("+{}", FormatUtils::FormatNumber(amount));
         textBuildID = build->BuildID();
         textPercent = percent;

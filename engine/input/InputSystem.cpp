@@ -206,10 +206,18 @@ void InputSystem::Move(Vec2 world, Node* hit) {
 
 void InputSystem::PointerMove(Vec2 world) {
     Node* hit = Raycast(world);
-    const NodeRef hitRef = hit != nullptr ? hit->Ref() : NodeRef();
     position_ = world;
-    UpdateHover(hit);
+    if (!pressed_) {
+        UpdateHover(hit);
+        Move(world, hit);
+        return;
+    }
+    // A drag handler may move what it drags under the pointer: what the pointer is over is
+    // known only after it has. (Tested before the move, a quick move would find the pointer
+    // past the edge of a dragged building that follows it, and report that it left.)
+    const NodeRef hitRef = hit != nullptr ? hit->Ref() : NodeRef();
     Move(world, hitRef.Get());
+    UpdateHover(dragging_ ? Raycast(world) : hitRef.Get());
 }
 
 bool InputSystem::TapLink(Node* hit, Vec2 world) {

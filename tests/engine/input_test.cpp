@@ -205,6 +205,56 @@ TEST_F(InputTest, EnterAndExitFollowThePointer) {
                                              "b.enter", "b.exit"}));
 }
 
+// Dragged, it follows the pointer with the pressed point kept under it (as a building on the
+// board does); records whether the pointer is over it as "<node>.enter" / "<node>.exit".
+class Follower : public Component, public PointerHandler {
+  public:
+    explicit Follower(std::vector<std::string>* log) : log_(log) {}
+    std::string_view TypeName() const override { return "Follower"; }
+    std::unique_ptr<Component> Clone() const override { return nullptr; }
+    uint32_t HandledPointerEvents() const override {
+        return kDragKinds | kPointerEnter | kPointerExit;
+    }
+
+    void OnBeginDrag(const PointerEvent& e) override {
+        offset_ = GetNode()->WorldPosition() - e.pressPosition;
+        GetNode()->SetWorldPosition(e.position + offset_);
+    }
+    void OnDrag(const PointerEvent& e) override {
+        GetNode()->SetWorldPosition(e.position + offset_);
+    }
+    void OnPointerEnter(const PointerEvent&) override {
+        log_->push_back(GetNode()->Name() + ".enter");
+    }
+    void OnPointerExit(const PointerEvent&) override {
+        log_->push_back(GetNode()->Name() + ".exit");
+    }
+
+  private:
+    std::vector<std::string>* log_;
+    Vec2 offset_{};
+};
+
+TEST_F(InputTest, ANodeDraggedUnderThePointerIsNeverLeft) {
+    // Pressed 10 units from its right edge and moved right in steps of 30 (a quick mouse): the
+    // pointer is over it after every move, so it never hears that the pointer left.
+    Node* piece = Box(root(), "piece", {0, 0});
+    piece->AddComponent<Follower>(&log);
+    Node* fixed = Box(root(), "fixed", {0, 300});
+    fixed->AddComponent<Probe>(&log, kDragKinds | kPointerEnter | kPointerExit);
+    app().InjectPointerMove({40, 0});
+    Drag({40, 0}, {190, 0}, 5);
+    EXPECT_EQ(log, (std::vector<std::string>{"piece.enter"}));
+    EXPECT_EQ(piece->WorldPosition().x, 150);
+
+    // What stays in place is left as soon as the pointer is past its edge, drag or not.
+    log.clear();
+    Drag({40, 300}, {190, 300}, 5);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "fixed.exit"), 1) << ::testing::PrintToString(log);
+    EXPECT_LT(std::find(log.begin(), log.end(), "fixed.exit"),
+              std::find(log.begin(), log.end(), "fixed.end"));
+}
+
 TEST_F(InputTest, AHandlerDestroyedDuringAPressIsLeftAlone) {
     Node* target = Box(root(), "target", {0, 0});
     target->AddComponent<Probe>(&log, kTapKinds | kDragKinds);

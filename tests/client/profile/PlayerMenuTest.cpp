@@ -52,9 +52,10 @@ class FakeOpener {
         ::setenv("PATH", bin.c_str(), 1);
     }
     ~FakeOpener() { ::setenv("PATH", oldPath_.c_str(), 1); }
-    // The addresses opened so far (waiting a little for the opener to run).
+    // The addresses opened so far (waiting, up to ten seconds on a loaded machine, for the
+    // opener to run).
     std::string Opened(size_t lines) const {
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < 1000; ++i) {
             std::ifstream in(out_);
             std::stringstream s;
             s << in.rdbuf();
@@ -116,7 +117,10 @@ TEST_F(PlayerMenuTest, TheTermsAndThePrivacyPolicyOpenTheirPagesThroughTheOpener
     FakeOpener opener(dir_);
     OpenMenu();
     host_.calls.clear();
+    // Each opener runs on its own: the second is pressed once the first has written, so the
+    // file's order is the presses' order.
     Press(kMenu, "baseUI/btns/ruleBtn");
+    EXPECT_EQ(opener.Opened(1), settings_.termsUrl + "\n");
     Press(kMenu, "baseUI/btns/privacyBtn");
     EXPECT_EQ(opener.Opened(2), settings_.termsUrl + "\n" + settings_.privacyUrl + "\n");
     EXPECT_EQ(Reports(), (std::vector<std::string>{"Me/tm_terms_click/", "Me/tm_privacy_click/"}));

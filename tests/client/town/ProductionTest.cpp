@@ -95,6 +95,8 @@ TEST_F(ProductionTest, CoinsNearTheTopLevelAndTheTextWithTheBonus) {
         {"level 17 throws coins", 1017, 0, 3, nullptr},
         {"level 16 shows only its text", 1016, 0, 0, nullptr},
         {"a bonus shows its percent", 1017, 25, 3, nullptr},
+        // 64.4 a second × 4 s × 1.1, written as the sum it is (not as a float's 283.360006...).
+        {"a ten percent bonus on level 6", 1006, 10, 0, "+283.36"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,10 +108,10 @@ TEST_F(ProductionTest, CoinsNearTheTopLevelAndTheTextWithTheBonus) {
         EXPECT_EQ(Under<BuildProductCoinComponent>(0).size(), c.coins);
         const std::vector<BuildProductTextGroup*> texts = Under<BuildProductTextGroup>(0);
         ASSERT_EQ(texts.size(), 1u);
-        const double amount = cfg.produce_coin_amount *
-                              static_cast<double>(static_cast<float>(c.percent) / 100.0f + 1.0f) *
-                              cfg.add_amount_cd / 1000;
-        EXPECT_EQ(texts[0]->CoinText(), "+" + FormatUtils::FormatNumber(amount));
+        const double amount =
+            cfg.produce_coin_amount * (c.percent / 100.0 + 1) * cfg.add_amount_cd / 1000;
+        EXPECT_EQ(texts[0]->CoinText(),
+                  c.text != nullptr ? c.text : "+" + FormatUtils::FormatNumber(amount));
         EXPECT_EQ(texts[0]->PercentShown(), c.percent > 0);
         if (c.percent > 0) {
             EXPECT_EQ(texts[0]->PercentText(), "+" + std::to_string(c.percent) + "%");
