@@ -94,6 +94,12 @@ class ShellFixture : public ::testing::Test {
         SDL_FreeSurface(raw);
         const int x = png->w / 2 + static_cast<int>(world.x);
         const int y = png->h / 2 - static_cast<int>(world.y);
+        const bool inside = x >= 0 && y >= 0 && x < png->w && y < png->h;
+        EXPECT_TRUE(inside) << "(" << world.x << ", " << world.y << ") is outside " << file;
+        if (!inside) {
+            SDL_FreeSurface(png);
+            return {};
+        }
         const auto* px = static_cast<const uint8_t*>(png->pixels) + y * png->pitch + x * 4;
         const engine::Color c{px[0], px[1], px[2], px[3]};
         SDL_FreeSurface(png);

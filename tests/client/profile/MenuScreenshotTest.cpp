@@ -47,7 +47,7 @@ TEST_F(MenuScreenshotTest, TheMenuAndEveryPanelItOpens) {
         {ModuleType::PlayerInfoPanel, "menu_player_info", "baseUI/btns/handBookBtn"},
         {ModuleType::SelectSexPanel, "menu_gender", "baseUI"},
         {ModuleType::HandbookPanel, "menu_handbook", "baseUI"},
-        {ModuleType::SharePanel, "menu_share", "baseUI"},
+        {ModuleType::SharePanel, "menu_share", "baseUI/btns/fbBtn"},
     };
     for (const Shot& s : shots) {
         SCOPED_TRACE(s.name);
