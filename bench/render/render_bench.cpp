@@ -1,7 +1,8 @@
 // Cost of drawing: a headless software-rendered frame of a full town board (20 building
 // pictures, coins, 40 texts, rotated and faded nodes) at 720 × 1280, in microseconds and heap
 // allocations per frame once pictures and texts are cached; also instantiating a nested template
-// and laying out a wrapped rich text. The binary replaces the global allocator with a counting one.
+// and laying out a wrapped rich text again (allocations per layout). The binary replaces the global
+// allocator with a counting one.
 #include <benchmark/benchmark.h>
 
 #include "support/AllocationCounter.h"
@@ -139,7 +140,18 @@ void BM_LayoutWrappedRichText(benchmark::State& state) {
         "town, and tap the <link=plane>plane</link> for a gift rain.";
     p.fontSize = 26;
     p.box = {400, 200};
-    for (auto _ : state) benchmark::DoNotOptimize(LayoutText(p, 1.5f));
+    // Into one layout, as a Text lays itself out again: its buffers are reused.
+    TextLayout layout;
+    LayoutText(p, 1.5f, layout);
+    const size_t before = bench::AllocationCount();
+    size_t layouts = 0;
+    for (auto _ : state) {
+        LayoutText(p, 1.5f, layout);
+        benchmark::DoNotOptimize(layout.segments.data());
+        ++layouts;
+    }
+    state.counters["allocs_per_layout"] =
+        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(layouts);
 }
 BENCHMARK(BM_LayoutWrappedRichText)->Unit(benchmark::kMicrosecond);
 

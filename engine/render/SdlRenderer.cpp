@@ -30,6 +30,8 @@ namespace {
 // A rendered text that no frame drew for this long is dropped.
 constexpr uint64_t kTextIdleFrames = 120;
 constexpr uint64_t kSweepEvery = 60;
+// How many entries of forgotten texts are kept for texts yet to come.
+constexpr size_t kSpareTextEntries = 64;
 // A text whose scale keeps changing reuses its texture within this much of its scale; it is made
 // again at the exact scale once the scale has stood still for a few frames.
 constexpr float kTextScaleSlack = 0.15f;
@@ -83,7 +85,11 @@ struct SdlRenderer::State {
         float lastWanted = 0;  // the scale asked for last, and the frame it changed
         uint64_t wantedSince = 0;
     };
-    std::unordered_map<const Text*, TextEntry> texts;
+    using TextMap = std::unordered_map<const Text*, TextEntry>;
+    TextMap texts;
+    // Entries of texts no longer drawn, kept (textures dropped) for the next text that appears,
+    // so that texts coming and going, like pooled floating labels, allocate no map entries.
+    std::vector<TextMap::node_type> spareTexts;
     uint64_t frame = 0;
     NodeRef lastRoot;
     IntSize output{};
@@ -92,10 +98,35 @@ struct SdlRenderer::State {
     std::vector<int> indices;
     std::vector<SDL_Rect> clips;
 
+    State() { spareTexts.reserve(kSpareTextEntries); }
     void DropTextures() {
         pictures.clear();
         texts.clear();
+        spareTexts.clear();
         white.reset();
+    }
+    TextEntry& TextEntryFor(const Text* text) {
+        if (auto it = texts.find(text); it != texts.end()) return it->second;
+        if (spareTexts.empty()) return texts[text];
+        TextMap::node_type node = std::move(spareTexts.back());
+        spareTexts.pop_back();
+        node.key() = text;
+        node.mapped() = TextEntry{};
+        return texts.insert(std::move(node)).position->second;
+    }
+    // Forgets the texts no frame drew for a while.
+    void SweepTexts() {
+        for (auto it = texts.begin(); it != texts.end();) {
+            if (it->second.lastFrame + kTextIdleFrames >= frame) {
+                ++it;
+                continue;
+            }
+            TextMap::node_type node = texts.extract(it++);
+            if (spareTexts.size() < kSpareTextEntries) {
+                node.mapped() = TextEntry{};  // its textures go now
+                spareTexts.push_back(std::move(node));
+            }
+        }
     }
     bool MakeWhite() {
         SurfacePtr px(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32));
@@ -319,7 +350,7 @@ class Painter {
         const float scale =
             std::max(m.ApplyVector({1, 0}).Length(), m.ApplyVector({0, 1}).Length());
         if (!(scale > 0)) return;
-        auto& entry = s_.texts[&text];
+        auto& entry = s_.TextEntryFor(&text);
         entry.lastFrame = s_.frame;
         if (scale != entry.lastWanted) {
             entry.lastWanted = scale;
@@ -524,14 +555,7 @@ void SdlRenderer::DrawFrame(const Node& root) {
     SDL_RenderSetClipRect(s.renderer.get(), nullptr);
 
     ++s.frame;
-    if (s.frame % kSweepEvery == 0) {
-        for (auto it = s.texts.begin(); it != s.texts.end();) {
-            if (it->second.lastFrame + kTextIdleFrames < s.frame)
-                it = s.texts.erase(it);
-            else
-                ++it;
-        }
-    }
+    if (s.frame % kSweepEvery == 0) s.SweepTexts();
 }
 
 void SdlRenderer::Render(const Node& root) {

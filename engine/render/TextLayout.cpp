@@ -40,13 +40,30 @@ bool SameStyle(const TextRun& a, const TextRun& b) {
     return a.size == b.size && a.bold == b.bold && a.color == b.color && a.link == b.link;
 }
 
+// The element after the first `used` of `v`, made when there is none yet; elements already there
+// keep their strings' capacity, so laying out a changed text again allocates nothing.
+template <class T>
+T& NextReused(std::vector<T>& v, size_t& used) {
+    if (used == v.size()) v.emplace_back();
+    return v[used++];
+}
+
 float Measure(TTF_Font* font, std::string_view text) {
     if (text.empty()) return 0;
-    const std::string copy(text);  // SDL_ttf wants a terminated string
+    // SDL_ttf wants a terminated string; the copy's buffer is kept between calls.
+    thread_local std::string copy;
+    copy.assign(text);
     int w = 0, h = 0;
     if (TTF_SizeUTF8(font, copy.c_str(), &w, &h) != 0) return 0;
     return static_cast<float>(w);
 }
+
+// The working lists of a layout, kept between layouts so that their capacity is reused.
+struct RichTextStacks {
+    std::vector<Color> colors;
+    std::vector<float> sizes;
+    std::vector<int> links;
+};
 
 }  // namespace
 
@@ -56,14 +73,19 @@ int FontPixels(float fontSize, float scale) {
     return std::clamp(static_cast<int>(std::lround(px)), 1, 512);
 }
 
-std::vector<TextRun> ParseRichText(std::string_view text, float baseSize, bool bold, Color color,
-                                   std::vector<std::string>* links) {
-    std::vector<TextRun> runs;
-    std::vector<Color> colors;
-    std::vector<float> sizes;
-    std::vector<int> linkStack;
-    std::vector<std::string> localLinks;
-    if (links == nullptr) links = &localLinks;
+namespace {
+
+// Splits `text` into `runs`, reusing the runs already there (and their strings' buffers).
+void ParseRichTextInto(std::string_view text, float baseSize, bool bold, Color color,
+                       std::vector<std::string>& links, std::vector<TextRun>& runs,
+                       RichTextStacks& stacks) {
+    std::vector<Color>& colors = stacks.colors;
+    std::vector<float>& sizes = stacks.sizes;
+    std::vector<int>& linkStack = stacks.links;
+    colors.clear();
+    sizes.clear();
+    linkStack.clear();
+    size_t used = 0;
     int boldDepth = 0;
 
     auto append = [&](std::string_view piece) {
@@ -72,11 +94,15 @@ std::vector<TextRun> ParseRichText(std::string_view text, float baseSize, bool b
         style.bold = bold || boldDepth > 0;
         style.color = colors.empty() ? color : colors.back();
         style.link = linkStack.empty() ? -1 : linkStack.back();
-        if (!runs.empty() && SameStyle(runs.back(), style)) {
-            runs.back().text += piece;
+        if (used > 0 && SameStyle(runs[used - 1], style)) {
+            runs[used - 1].text += piece;
         } else {
-            style.text = piece;
-            runs.push_back(std::move(style));
+            TextRun& run = NextReused(runs, used);
+            run.text.assign(piece);
+            run.size = style.size;
+            run.bold = style.bold;
+            run.color = style.color;
+            run.link = style.link;
         }
     };
     // True when `tag` (between < and >) is one we understand; its effect is applied.
@@ -95,7 +121,10 @@ std::vector<TextRun> ParseRichText(std::string_view text, float baseSize, bool b
         const std::string_view value = Unquote(tag.substr(eq + 1));
         if (name == "color") {
             Color c;
-            if (!Color::Parse(std::string(value).c_str(), &c)) return false;
+            // The tag's value, terminated, in a buffer kept between calls.
+            thread_local std::string terminated;
+            terminated.assign(value);
+            if (!Color::Parse(terminated.c_str(), &c)) return false;
             colors.push_back(c);
             return true;
         }
@@ -109,8 +138,8 @@ std::vector<TextRun> ParseRichText(std::string_view text, float baseSize, bool b
             return true;
         }
         if (name == "link") {
-            links->emplace_back(value);
-            linkStack.push_back(static_cast<int>(links->size()) - 1);
+            links.emplace_back(value);
+            linkStack.push_back(static_cast<int>(links.size()) - 1);
             return true;
         }
         return false;
@@ -132,6 +161,18 @@ std::vector<TextRun> ParseRichText(std::string_view text, float baseSize, bool b
         append(text.substr(i, end - i));
         i = end;
     }
+    runs.resize(used);
+}
+
+}  // namespace
+
+std::vector<TextRun> ParseRichText(std::string_view text, float baseSize, bool bold, Color color,
+                                   std::vector<std::string>* links) {
+    std::vector<TextRun> runs;
+    std::vector<std::string> localLinks;
+    RichTextStacks stacks;
+    ParseRichTextInto(text, baseSize, bold, color, links != nullptr ? *links : localLinks, runs,
+                      stacks);
     return runs;
 }
 
@@ -153,8 +194,8 @@ struct Piece {
     bool standalone;    // a CJK character: a word on its own
 };
 
-std::vector<Piece> SplitPieces(const std::vector<TextRun>& runs) {
-    std::vector<Piece> pieces;
+void SplitPieces(const std::vector<TextRun>& runs, std::vector<Piece>& pieces) {
+    pieces.clear();
     for (int r = 0; r < static_cast<int>(runs.size()); ++r) {
         const std::string& s = runs[r].text;
         size_t i = 0;
@@ -178,22 +219,51 @@ std::vector<Piece> SplitPieces(const std::vector<TextRun>& runs) {
             i += cp.bytes;
         }
     }
-    return pieces;
 }
 
 struct LinePart {
-    int run;
+    int run = 0;
     std::string text;
+};
+
+// Everything a layout works with besides its result, kept per thread between layouts.
+struct LayoutScratch {
+    std::vector<TextRun> runs;
+    RichTextStacks stacks;
+    std::vector<TTF_Font*> runFonts;
+    std::vector<int> runPx;
+    std::vector<Piece> pieces;
+    std::vector<size_t> pendingSpaces;
+    std::vector<LinePart> parts;     // every line's parts, one line after another
+    std::vector<size_t> lineStarts;  // the index in `parts` where each line begins
 };
 
 }  // namespace
 
-TextLayout LayoutText(const TextParams& p, float requestedScale) {
-    static std::atomic<uint64_t> serials{0};
+TextLayout LayoutText(const TextParams& params, float scale) {
     TextLayout out;
+    LayoutText(params, scale, out);
+    return out;
+}
+
+void LayoutText(const TextParams& p, float requestedScale, TextLayout& out) {
+    static std::atomic<uint64_t> serials{0};
+    // The segments keep their strings' buffers; everything else starts afresh.
+    size_t segmentsUsed = 0;
+    out.links.clear();
+    out.scale = 1;
+    out.contentWidth = out.contentHeight = 0;
+    out.bounds = {};
+    out.outlinePx = 0;
+    out.fontMissing = false;
     out.serial = ++serials;
+    struct TrimSegments {
+        TextLayout& out;
+        const size_t& used;
+        ~TrimSegments() { out.segments.resize(used); }
+    } trim{out, segmentsUsed};
     if (!(requestedScale > 0) || !std::isfinite(requestedScale)) requestedScale = 1;
-    if (!(p.fontSize > 0) || !std::isfinite(p.fontSize)) return out;
+    if (!(p.fontSize > 0) || !std::isfinite(p.fontSize)) return;
 
     const int basePx = FontPixels(p.fontSize, requestedScale);
     const float scale = static_cast<float>(basePx) / p.fontSize;
@@ -201,11 +271,21 @@ TextLayout LayoutText(const TextParams& p, float requestedScale) {
     Color base = p.color;
     base.a = 255;  // the text's own alpha is applied when it is drawn
 
-    std::vector<TextRun> runs;
+    thread_local LayoutScratch scratch;
+    std::vector<TextRun>& runs = scratch.runs;
     if (p.richText) {
-        runs = ParseRichText(p.text, p.fontSize, p.bold, base, &out.links);
-    } else if (!p.text.empty()) {
-        runs.push_back({std::string(p.text), p.fontSize, p.bold, base, -1});
+        ParseRichTextInto(p.text, p.fontSize, p.bold, base, out.links, runs, scratch.stacks);
+    } else {
+        size_t used = 0;
+        if (!p.text.empty()) {
+            TextRun& run = NextReused(runs, used);
+            run.text.assign(p.text);
+            run.size = p.fontSize;
+            run.bold = p.bold;
+            run.color = base;
+            run.link = -1;
+        }
+        runs.resize(used);
     }
     if (p.grey)
         for (TextRun& r : runs) r.color = Grey(r.color);
@@ -214,8 +294,10 @@ TextLayout LayoutText(const TextParams& p, float requestedScale) {
 
     Fonts& fonts = Fonts::Instance();
     TTF_Font* baseFont = fonts.Get(p.bold, basePx);
-    std::vector<TTF_Font*> runFonts;
-    std::vector<int> runPx;
+    std::vector<TTF_Font*>& runFonts = scratch.runFonts;
+    std::vector<int>& runPx = scratch.runPx;
+    runFonts.clear();
+    runPx.clear();
     for (const TextRun& r : runs) {
         runPx.push_back(FontPixels(r.size, scale));
         runFonts.push_back(fonts.Get(r.bold, runPx.back()));
@@ -223,34 +305,40 @@ TextLayout LayoutText(const TextParams& p, float requestedScale) {
     }
     if (baseFont == nullptr) {
         out.fontMissing = true;
-        return out;
+        return;
     }
 
     const float maxWidth =
         p.wrap && p.box.x > 0 ? p.box.x * scale : std::numeric_limits<float>::infinity();
-    const std::vector<Piece> pieces = SplitPieces(runs);
+    std::vector<Piece>& pieces = scratch.pieces;
+    SplitPieces(runs, pieces);
     auto pieceText = [&](const Piece& pc) {
         return std::string_view(runs[pc.run].text).substr(pc.begin, pc.end - pc.begin);
     };
     auto pieceWidth = [&](const Piece& pc) { return Measure(runFonts[pc.run], pieceText(pc)); };
 
     // Greedy line filling: a word goes on the current line when it fits, else starts the next.
-    std::vector<std::vector<LinePart>> lines(1);
+    std::vector<LinePart>& parts = scratch.parts;
+    std::vector<size_t>& lineStarts = scratch.lineStarts;
+    size_t partsUsed = 0;
+    lineStarts.assign(1, 0);
     float x = 0;
-    std::vector<size_t> pendingSpaces;
+    std::vector<size_t>& pendingSpaces = scratch.pendingSpaces;
+    pendingSpaces.clear();
+    auto lineEmpty = [&]() { return partsUsed == lineStarts.back(); };
     auto put = [&](int run, std::string_view s) {
-        auto& line = lines.back();
-        if (!line.empty() && line.back().run == run) {
-            line.back().text += s;
+        if (!lineEmpty() && parts[partsUsed - 1].run == run) {
+            parts[partsUsed - 1].text += s;
         } else {
-            line.push_back({run, std::string(s)});
+            LinePart& part = NextReused(parts, partsUsed);
+            part.run = run;
+            part.text.assign(s);
         }
     };
     auto newLine = [&]() {
-        lines.emplace_back();
+        lineStarts.push_back(partsUsed);
         x = 0;
     };
-
     size_t i = 0;
     while (i < pieces.size()) {
         const Piece& pc = pieces[i];
@@ -275,7 +363,7 @@ TextLayout LayoutText(const TextParams& p, float requestedScale) {
         float spaceWidth = 0;
         for (size_t k : pendingSpaces) spaceWidth += pieceWidth(pieces[k]);
 
-        const bool lineHasContent = !lines.back().empty();
+        const bool lineHasContent = !lineEmpty();
         if (lineHasContent && x + spaceWidth + wordWidth > maxWidth) {
             newLine();
         } else {
@@ -295,7 +383,7 @@ TextLayout LayoutText(const TextParams& p, float requestedScale) {
                 while (c < s.size()) {
                     const size_t len = DecodeUtf8(s, c).bytes;
                     const float w = Measure(runFonts[pieces[k].run], s.substr(c, len));
-                    if (x + w > maxWidth && !lines.back().empty()) newLine();
+                    if (x + w > maxWidth && !lineEmpty()) newLine();
                     put(pieces[k].run, s.substr(c, len));
                     x += w;
                     c += len;
@@ -304,7 +392,8 @@ TextLayout LayoutText(const TextParams& p, float requestedScale) {
         }
         i = end;
     }
-    if (lines.size() == 1 && lines[0].empty()) lines.clear();
+    // A text with nothing on its only line has no lines at all.
+    const size_t lineCount = lineStarts.size() == 1 && partsUsed == 0 ? 0 : lineStarts.size();
 
     // Place the lines: baselines line up across sizes; alignment inside the box.
     const float boxW = p.box.x * scale, boxH = p.box.y * scale;
@@ -312,19 +401,22 @@ TextLayout LayoutText(const TextParams& p, float requestedScale) {
     const float hK = alignK[std::clamp(p.hAlign, 0, 2)];
     const float vK = alignK[std::clamp(p.vAlign, 0, 2)];
     float y = 0;
-    for (const auto& line : lines) {
+    for (size_t line = 0; line < lineCount; ++line) {
+        const size_t begin = lineStarts[line];
+        const size_t end = line + 1 < lineStarts.size() ? lineStarts[line + 1] : partsUsed;
         int ascent = TTF_FontAscent(baseFont);
-        int lineHeight = line.empty() ? TTF_FontLineSkip(baseFont) : 0;
-        for (const LinePart& part : line) {
-            ascent = std::max(ascent, TTF_FontAscent(runFonts[part.run]));
-            lineHeight = std::max(lineHeight, TTF_FontLineSkip(runFonts[part.run]));
+        int lineHeight = begin == end ? TTF_FontLineSkip(baseFont) : 0;
+        for (size_t k = begin; k < end; ++k) {
+            ascent = std::max(ascent, TTF_FontAscent(runFonts[parts[k].run]));
+            lineHeight = std::max(lineHeight, TTF_FontLineSkip(runFonts[parts[k].run]));
         }
-        const size_t first = out.segments.size();
+        const size_t first = segmentsUsed;
         float lx = 0;
-        for (const LinePart& part : line) {
+        for (size_t k = begin; k < end; ++k) {
+            const LinePart& part = parts[k];
             TTF_Font* font = runFonts[part.run];
-            TextLayout::Segment seg;
-            seg.text = part.text;
+            TextLayout::Segment& seg = NextReused(out.segments, segmentsUsed);
+            seg.text.assign(part.text);
             seg.w = Measure(font, part.text);
             seg.h = static_cast<float>(TTF_FontHeight(font));
             seg.x = lx;
@@ -334,10 +426,9 @@ TextLayout LayoutText(const TextParams& p, float requestedScale) {
             seg.color = runs[part.run].color;
             seg.link = runs[part.run].link;
             lx += seg.w;
-            out.segments.push_back(std::move(seg));
         }
         const float dx = std::round((boxW - lx) * hK);
-        for (size_t k = first; k < out.segments.size(); ++k) out.segments[k].x += dx;
+        for (size_t k = first; k < segmentsUsed; ++k) out.segments[k].x += dx;
         out.contentWidth = std::max(out.contentWidth, lx);
         y += static_cast<float>(lineHeight);
     }
@@ -345,7 +436,8 @@ TextLayout LayoutText(const TextParams& p, float requestedScale) {
     const float dy = std::round((boxH - y) * vK);
     bool any = false;
     float minX = 0, minY = 0, maxX = 0, maxY = 0;
-    for (TextLayout::Segment& s : out.segments) {
+    for (size_t k = 0; k < segmentsUsed; ++k) {
+        TextLayout::Segment& s = out.segments[k];
         s.y += dy;
         if (s.w <= 0) continue;
         if (!any) {
@@ -361,7 +453,6 @@ TextLayout LayoutText(const TextParams& p, float requestedScale) {
         const auto o = static_cast<float>(out.outlinePx);
         out.bounds = {minX - o, minY - o, maxX - minX + 2 * o, maxY - minY + 2 * o};
     }
-    return out;
 }
 
 }  // namespace engine

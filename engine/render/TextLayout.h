@@ -69,6 +69,9 @@ std::vector<TextRun> ParseRichText(std::string_view text, float baseSize, bool b
 // between CJK characters) to fit the box width; a word longer than the width breaks between
 // characters. "\n" always breaks.
 TextLayout LayoutText(const TextParams& params, float scale);
+// The same, into `out`, whose segments' buffers (and this thread's working lists) are reused: a
+// text laid out again after a change allocates nothing once they are large enough.
+void LayoutText(const TextParams& params, float scale, TextLayout& out);
 
 // The font size in whole pixels used for `fontSize` UI units at `scale`.
 int FontPixels(float fontSize, float scale);

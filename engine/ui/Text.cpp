@@ -103,7 +103,7 @@ const TextLayout& Text::LayoutWith(float scale, Vec2 box, bool wrapped) const {
     slot.fontGeneration = fonts;
     slot.lastUse = cache_->uses;
     slot.valid = true;
-    slot.layout = LayoutText(slot.params, scale);
+    LayoutText(slot.params, scale, slot.layout);  // reuses the slot's buffers
     return slot.layout;
 }
 

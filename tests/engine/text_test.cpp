@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <tuple>
 
 #include "engine/core/Node.h"
 #include "engine/render/Fonts.h"
@@ -172,6 +173,63 @@ TEST(TextTest, LayoutIsRemadeOnlyWhenSomethingChanges) {
     EXPECT_NE(t->Layout(1.5f, {200, 50}).serial, first);
     const uint64_t second = t->Layout(1.5f, {200, 50}).serial;
     EXPECT_NE(t->Layout(2.0f, {200, 50}).serial, second);
+}
+
+// A layout made again into the same object (its buffers reused) matches one made afresh, whatever
+// the previous text was: longer, with more lines, links, an outline, or nothing at all.
+TEST(TextTest, LayoutIntoAReusedLayoutMatchesAFreshOne) {
+    struct Case {
+        const char* text;
+        float fontSize;
+        float outline;
+        bool richText;
+        Vec2 box;
+    };
+    const Case cases[] = {
+        {"a <color=#ff0000>long</color> text that wraps over <link=shop>several</link> lines "
+         "of the box with <size=40>big</size> words",
+         24,
+         2,
+         true,
+         {180, 300}},
+        {"+1.36K", 30, 0, true, {160, 40}},
+        {"", 24, 0, true, {160, 40}},
+        {"<b>plain</b>\nsecond line", 20, 1, false, {400, 100}},
+        {"<link=a>x</link> <link=b>y</link>", 26, 0, true, {0, 0}},
+        {"+7", 0, 0, true, {160, 40}},  // no font size: nothing laid out
+        {"one more wrapped line of words to lay out", 22, 0, true, {120, 200}},
+    };
+    TextLayout reused;
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases) {
+            TextParams p;
+            p.text = c.text;
+            p.fontSize = c.fontSize;
+            p.outlineWidth = c.outline;
+            p.richText = c.richText;
+            p.box = c.box;
+            LayoutText(p, 1.5f, reused);
+            const TextLayout fresh = LayoutText(p, 1.5f);
+            SCOPED_TRACE(c.text);
+            ASSERT_EQ(reused.segments.size(), fresh.segments.size());
+            for (size_t i = 0; i < fresh.segments.size(); ++i) {
+                const TextLayout::Segment& a = reused.segments[i];
+                const TextLayout::Segment& b = fresh.segments[i];
+                EXPECT_EQ(a.text, b.text);
+                EXPECT_EQ(std::tie(a.x, a.y, a.w, a.h, a.fontPx, a.bold, a.link),
+                          std::tie(b.x, b.y, b.w, b.h, b.fontPx, b.bold, b.link));
+                EXPECT_EQ(a.color, b.color);
+            }
+            EXPECT_EQ(reused.links, fresh.links);
+            EXPECT_EQ(std::tie(reused.scale, reused.contentWidth, reused.contentHeight,
+                               reused.outlinePx, reused.fontMissing),
+                      std::tie(fresh.scale, fresh.contentWidth, fresh.contentHeight,
+                               fresh.outlinePx, fresh.fontMissing));
+            EXPECT_EQ(std::tie(reused.bounds.x, reused.bounds.y, reused.bounds.w, reused.bounds.h),
+                      std::tie(fresh.bounds.x, fresh.bounds.y, fresh.bounds.w, fresh.bounds.h));
+            EXPECT_NE(reused.serial, fresh.serial);
+        }
+    }
 }
 
 TEST(TextTest, MissingFontDrawsNothingAndIsLoggedOnce) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/core/Log.h"
 
@@ -20,10 +21,12 @@ struct Mantissa {
 };
 
 Mantissa ThreeDigits(double num) {
-    const std::string s = fmt::format("{:.14e}", num);  // d.dddddddddddddde+XX
-    const size_t e = s.find('e');
+    // d.dddddddddddddde+XXX, written on the stack: a producing building formats every turn.
+    char s[32] = {};
+    fmt::format_to_n(s, sizeof s - 1, "{:.14e}", num);
+    const char* e = std::strchr(s, 'e');
     int digits = (s[0] - '0') * 100 + (s[2] - '0') * 10 + (s[3] - '0');
-    int exponent = std::atoi(s.c_str() + e + 1);
+    int exponent = e != nullptr ? std::atoi(e + 1) : 0;
     if (s[4] >= '5') ++digits;
     if (digits == 1000) {
         digits = 100;
