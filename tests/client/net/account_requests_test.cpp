@@ -91,7 +91,9 @@ TEST_F(AccountRequestsTest, TheRankListIsFetchedOnceAMinuteAndAnsweredFromTheHel
     ASSERT_NE(Http().RankList(), nullptr);
     EXPECT_EQ(Http().RankList()->rank_list.at(0).nick_name, "Ada");
     EXPECT_EQ(Http().RankList()->my_rank.rank, 4);
-    EXPECT_EQ(Prefs().ReqRankCdTime(), CommonUtil::GetTimeStamp() + HttpManager::kRankHoldSeconds);
+    // (The device's clock runs on in real time: a second may turn between the answer and here.)
+    EXPECT_NEAR(Prefs().ReqRankCdTime(), CommonUtil::GetTimeStamp() + HttpManager::kRankHoldSeconds,
+                1);
 
     // A second opening within the minute sends nothing and is answered at once.
     Advance(59);
