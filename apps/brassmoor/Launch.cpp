@@ -91,6 +91,9 @@ bool Session::OpenScreen(const LaunchOptions& options) {
         if (!renderer) std::fprintf(stderr, "brassmoor: no software renderer; drawing nothing\n");
         app_ = std::make_unique<engine::App>(std::make_unique<engine::HeadlessPlatform>(px),
                                              std::move(renderer));
+        // Nobody sees a headless frame: none is drawn, and pictures are rasterised only when a
+        // screenshot draws the frame it saves.
+        app_->SetRenderingEnabled(false);
         return true;
     }
     engine::SdlWindow::Options wo;
