@@ -11,6 +11,8 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth
   wrk
+  # Whole-process timings (bench/startup/run.sh).
+  hyperfine
   # The server's second storage: the client library, and the server the tests start a throwaway
   # cluster of (scripts/throwaway-postgres.sh).
   libpq-dev postgresql

@@ -146,6 +146,8 @@ TEST(SocialEndToEnd, ARaidIsBroughtHomeAListedTownIsPollutedAndTheLeaderVisited)
     const std::string nick =
         again.Send("get " + kVisit + "/playerInfoGroup/nickText")["node"].value("text", "");
     ASSERT_EQ(again.Send("tap " + kVisit + "/visitGroup/troubleBtn")["ok"], true);
+    // The server's answer brings the rubbish.
+    ASSERT_EQ(again.Send("wait " + kVisit + "/buildGroup/rubbish 10")["ok"], true);
     again.Send("frames 60");
     Shot(again, "visit_polluted");
     int32_t polluted = 0;
