@@ -64,7 +64,8 @@ std::unique_ptr<Session> Session::Start(const LaunchOptions& options) {
     s->dataDir_ = host::DataDirectory::Resolve(options.dataDir);
 
     // Without --server the game plays against its own server, kept in the data directory (a
-    // template review needs none).
+    // template review needs none). It listens at once; its database opens beside the first
+    // frames.
     if (options.server.empty() && options.showTemplate.empty()) {
         server::EmbeddedOptions so;
         so.dataDir = s->dataDir_;
@@ -79,8 +80,22 @@ std::unique_ptr<Session> Session::Start(const LaunchOptions& options) {
     s->serverHost_ = s->host_->ServerHost();
 
     if (!s->OpenScreen(options)) return nullptr;
+    if (s->server_) {
+        Session* raw = s.get();
+        s->app_->Hooks().perFrame.Add({raw, 0}, [raw] { raw->WatchServer(); });
+    }
     s->StartGame(options);
     return s;
+}
+
+void Session::WatchServer() {
+    if (serverWatched_ || !server_->Opened()) return;
+    serverWatched_ = true;
+    const std::string why = server_->OpenError();
+    if (why.empty()) return;
+    std::fprintf(stderr, "brassmoor: the embedded server did not start: %s\n", why.c_str());
+    failed_ = true;
+    app_->Quit();
 }
 
 bool Session::OpenScreen(const LaunchOptions& options) {
