@@ -311,10 +311,6 @@ HttpClient::RequestId HttpClient::Send(HttpRequest request, Callback done) {
     t->id = d.nextId++;
     const RequestId id = t->id;
     d.transfers.emplace(id, std::move(t));
-    // Connecting and sending start now rather than at the next frame's poll; whatever finishes
-    // is still delivered by Poll, never from inside Send.
-    int running = 0;
-    curl_multi_perform(d.multi.get(), &running);
     return id;
 }
 

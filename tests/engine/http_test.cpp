@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -248,36 +247,6 @@ TEST_F(HttpTest, ClosedPortIsRefused) {
     const HttpResponse r = Fetch(std::move(request));
     EXPECT_EQ(r.error, HttpError::Refused) << r.errorText;
     EXPECT_EQ(r.status, 0);
-}
-
-TEST_F(HttpTest, ATransferIsUnderWayBeforeTheFirstPollButAnswersOnlyFromPoll) {
-    // A listening socket that nobody accepts on: the connection shows as pending on it.
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    ASSERT_EQ(::listen(listener, 1), 0);
-    socklen_t len = sizeof addr;
-    ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
-
-    bool called = false;
-    client_->Get("http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/", {}, 5s,
-                 [&](const HttpResponse&) { called = true; });
-    pollfd pending{listener, POLLIN, 0};
-    EXPECT_EQ(::poll(&pending, 1, 5000), 1) << "no connection before the first poll";
-    EXPECT_FALSE(called);
-
-    // A refusal found at once still waits for the poll.
-    std::optional<HttpResponse> refused;
-    client_->Get("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/", {}, 5s,
-                 [&](const HttpResponse& r) { refused = r; });
-    EXPECT_FALSE(refused.has_value());
-    ASSERT_TRUE(PollUntil(*client_, [&] { return refused.has_value(); }));
-    EXPECT_EQ(refused->error, HttpError::Refused);
-    client_->CancelAll();
-    EXPECT_FALSE(called);
-    ::close(listener);
 }
 
 TEST_F(HttpTest, BadRequestsFailFromPollNotFromSend) {
