@@ -40,7 +40,7 @@ fi
 rain="not measured (no $build/bench/bench_client)"
 if [ -x "$build/bench/bench_client" ]; then
   echo "figures.sh: the coin rain frame ..." >&2
-  "$build/bench/bench_client" --benchmark_filter='^BM_CoinRainFrame/0$' \
+  "$build/bench/bench_client" --benchmark_filter='^BM_CoinRainFrame/0(/|$)' \
     --benchmark_format=json --benchmark_out_format=json --benchmark_out="$work/rain.json" \
     >/dev/null
   rain=$(python3 -c '

@@ -10,6 +10,7 @@
 #
 #     bench/startup/run.sh build            # the medians, one line each
 #     RUNS=30 bench/startup/run.sh build
+#     KEEP=1 bench/startup/run.sh build     # keep the data directories (the path is printed)
 #
 # Prints "startup: login panel = X ms" and "startup: main screen = Y ms" last, the lines
 # bench/acceptance/figures.sh reads.
@@ -21,8 +22,10 @@ runs=${RUNS:-10}
 [ -x "$game" ] || { echo "run.sh: no game executable at $game" >&2; exit 2; }
 command -v hyperfine >/dev/null || { echo "run.sh: hyperfine is missing (scripts/deps.sh)" >&2; exit 2; }
 
+here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/brassmoor-startup.XXXXXX")
 trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
+[ -z "${KEEP:-}" ] || echo "run.sh: data directories in $work" >&2
 
 to_login="$work/to-login.txt"
 to_main="$work/to-main.txt"
@@ -40,10 +43,6 @@ play() {
   fi
 }
 
-# A returning guest, made once: logged in, through the picture story and the whole guide.
-returning="$work/returning"
-here=$(cd "$(dirname "$0")" && pwd)
-
 # hyperfine's median, mean, minimum and maximum of one exported run, in milliseconds.
 figures() {
   python3 -c '
@@ -55,6 +54,8 @@ print("{} ms (mean {}, min {}, max {}, {} runs)".format(ms(r["median"]), ms(r["m
 }
 
 play "$work/check" "$to_login"
+# A returning guest, made once: logged in, through the picture story and the whole guide.
+returning="$work/returning"
 python3 "$here/returning_player.py" "$game" "$returning"
 play "$returning" "$to_main"
 
