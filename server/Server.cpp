@@ -81,7 +81,8 @@ class Server::Impl {
                 return true;
             });
         } catch (const std::exception& e) {
-            return e.what();
+            // An empty reason would read as success.
+            return *e.what() != '\0' ? e.what() : "the database could not be opened";
         }
 
         ServiceOptions options;
