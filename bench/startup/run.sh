@@ -55,7 +55,12 @@ print("{} ms (mean {}, min {}, max {}, {} runs)".format(ms(r["median"]), ms(r["m
 
 play "$work/check" "$to_login"
 # A returning guest, made once: logged in, through the picture story and the whole guide.
+# Its own server's port is remembered in the data directory and the stored login belongs to that
+# address: a port no other run on this machine is likely to want keeps the login.
 returning="$work/returning"
+mkdir -p "$returning"
+python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])' \
+  >"$returning/server.port"
 python3 "$here/returning_player.py" "$game" "$returning"
 play "$returning" "$to_main"
 
