@@ -12,6 +12,8 @@ packages=(
   # The windowed runs: a private X server, and its mouse driven from the tests.
   xvfb xauth xdotool
   wrk
+  # Whole-process timings (bench/startup/run.sh).
+  hyperfine
   # The server's second storage: the client library, and the server the tests start a throwaway
   # cluster of (scripts/throwaway-postgres.sh).
   libpq-dev postgresql

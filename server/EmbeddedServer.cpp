@@ -49,6 +49,7 @@ std::unique_ptr<EmbeddedServer> EmbeddedServer::Start(const EmbeddedOptions& opt
     config.settings.threads = std::min(config.settings.threads, kEmbeddedThreads);
     config.quiet = true;
     config.clock = options.clock;
+    config.openInBackground = true;
     std::unique_ptr<Server> server = Server::Create(std::move(config), error);
     if (!server) return nullptr;
 

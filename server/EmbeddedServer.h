@@ -4,6 +4,9 @@
 // database `server.db` in the game's data directory, on a port that stays the same from run to
 // run (the client's login belongs to one server address): the port remembered in the data
 // directory, at first the default one; another is chosen, and remembered, only when it is taken.
+// It listens as soon as Start returns, while its database opens on a thread of its own: requests
+// wait for the database, the game's first frame does not. Should the database not open, every
+// request is answered 503 and OpenError says why.
 //
 //     std::string error;
 //     auto server = server::EmbeddedServer::Start({.dataDir = dir}, &error);
@@ -42,6 +45,9 @@ class EmbeddedServer {
     std::string BaseUrl() const;
     int Port() const { return server_->Port(); }
     void Stop() { server_->Stop(); }
+    // Whether the database has been opened, or has failed to open (OpenError then says why).
+    bool Opened() const { return server_->Opened(); }
+    std::string OpenError() const { return server_->OpenError(); }
 
     explicit EmbeddedServer(std::unique_ptr<Server> server) : server_(std::move(server)) {}
 

@@ -1,6 +1,9 @@
 #include "server/Server.h"
 
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 
 #include "protocol/records/CmdEnum.h"
@@ -40,6 +43,18 @@ class Server::Impl {
     std::unique_ptr<HttpFrontEnd> http;
     int port = 0;
 
+    // Opening the database (in the background with config.openInBackground): `service` and
+    // `routes` are only read once `opened` is set, under `openMutex`.
+    mutable std::mutex openMutex;
+    mutable std::condition_variable openDone;
+    bool opened = false;
+    std::string openError;
+    std::thread opener;
+
+    ~Impl() {
+        if (opener.joinable()) opener.join();
+    }
+
     const Clock& Now() const { return config.clock ? *config.clock : systemClock; }
 
     void Log(std::string_view line) const {
@@ -55,7 +70,55 @@ class Server::Impl {
         }
     }
 
+    // Opens the database and makes the service; the reason when that fails.
+    std::string Open(host::Cipher cipher) {
+        try {
+            // A connection for each worker, and one for the start-up work beside them.
+            storage = OpenStorage(config.settings, config.dbFile, config.settings.threads + 1);
+            const uint64_t seed = config.seed ? *config.seed : RandomSeed();
+            BotTowns::Seed(*storage, *game, Now().Now(), seed);
+            // Claims are paid within a day; a week on, neither they nor old notices matter.
+            storage->Transact([&](Session& session) {
+                session.PruneOld(Now().Now() - kKeepSeconds);
+                return true;
+            });
+        } catch (const std::exception& e) {
+            // An empty reason would read as success.
+            return *e.what() != '\0' ? e.what() : "the database could not be opened";
+        }
+
+        ServiceOptions options;
+        options.maxBodyBytes = config.settings.maxBodyBytes;
+        options.tokenDays = config.settings.tokenDays;
+        options.newTownsPerMinute = config.settings.newTownsPerMinute;
+        options.seed = config.seed;
+        options.log = [this](std::string_view line) { Log(line); };
+        service = std::make_unique<CommandService>(*storage, *game, Now(), std::move(cipher),
+                                                   std::move(options));
+        AddRoutes();
+        return {};
+    }
+
+    void Opened(std::string error) {
+        if (!error.empty()) Log("the database could not be opened: " + error);
+        {
+            std::lock_guard lock(openMutex);
+            opened = true;
+            openError = std::move(error);
+        }
+        openDone.notify_all();
+    }
+
     HttpAnswer Answer(const HttpRequest& request) const {
+        {
+            std::unique_lock lock(openMutex);
+            openDone.wait(lock, [this] { return opened; });
+            if (!openError.empty()) {
+                return HttpAnswer{503,
+                                  "The server could not open its database: " + openError + "\n",
+                                  "text/plain"};
+            }
+        }
         const auto it = routes.find(request.path);
         if (it == routes.end()) return Picture(request);
         const char* method = it->second.method == net::HttpMethod::Get ? "GET" : "POST";
@@ -109,34 +172,20 @@ std::unique_ptr<Server> Server::Create(ServerConfig config, std::string* error) 
     impl->game = GameData::Load(tables, impl->config.settings.tuning, error);
     if (!impl->game) return nullptr;
 
-    try {
-        // A connection for each worker, and one for the start-up work beside them.
-        impl->storage = OpenStorage(impl->config.settings, impl->config.dbFile,
-                                    impl->config.settings.threads + 1);
-        const uint64_t seed = impl->config.seed ? *impl->config.seed : RandomSeed();
-        BotTowns::Seed(*impl->storage, *impl->game, impl->Now().Now(), seed);
-        // Claims are paid within a day; a week on, neither they nor old notices matter.
-        impl->storage->Transact([&](Session& session) {
-            session.PruneOld(impl->Now().Now() - kKeepSeconds);
-            return true;
-        });
-    } catch (const std::exception& e) {
-        if (error) *error = e.what();
+    // The portraits are files beside the tables, read before any request can ask for one.
+    impl->portraits = MayorPortraits::Load(DefaultPortraitsDir());
+    if (impl->config.openInBackground) {
+        Impl* raw = impl.get();
+        raw->opener = std::thread(
+            [raw, c = std::move(*cipher)]() mutable { raw->Opened(raw->Open(std::move(c))); });
+        return std::make_unique<Server>(std::move(impl));
+    }
+    std::string why = impl->Open(std::move(*cipher));
+    if (!why.empty()) {
+        if (error) *error = std::move(why);
         return nullptr;
     }
-
-    ServiceOptions options;
-    options.maxBodyBytes = impl->config.settings.maxBodyBytes;
-    options.tokenDays = impl->config.settings.tokenDays;
-    options.newTownsPerMinute = impl->config.settings.newTownsPerMinute;
-    options.seed = impl->config.seed;
-    Impl* raw = impl.get();
-    options.log = [raw](std::string_view line) { raw->Log(line); };
-    impl->service = std::make_unique<CommandService>(*impl->storage, *impl->game, impl->Now(),
-                                                     std::move(*cipher), std::move(options));
-
-    impl->AddRoutes();
-    impl->portraits = MayorPortraits::Load(DefaultPortraitsDir());
+    impl->Opened({});
     return std::make_unique<Server>(std::move(impl));
 }
 
@@ -167,6 +216,16 @@ bool Server::Running() const {
 
 int Server::Port() const {
     return impl_->port;
+}
+
+bool Server::Opened() const {
+    std::lock_guard lock(impl_->openMutex);
+    return impl_->opened;
+}
+
+std::string Server::OpenError() const {
+    std::lock_guard lock(impl_->openMutex);
+    return impl_->openError;
 }
 
 }  // namespace server

@@ -66,7 +66,8 @@ std::unique_ptr<Session> Session::Start(const LaunchOptions& options) {
     s->dataDir_ = host::DataDirectory::Resolve(options.dataDir);
 
     // Without --server the game plays against its own server, kept in the data directory (a
-    // template review needs none).
+    // template review needs none). It listens at once; its database opens beside the first
+    // frames.
     if (options.server.empty() && options.showTemplate.empty()) {
         server::EmbeddedOptions so;
         so.dataDir = s->dataDir_;
@@ -83,8 +84,22 @@ std::unique_ptr<Session> Session::Start(const LaunchOptions& options) {
     s->serverHost_ = s->host_->ServerHost();
 
     if (!s->OpenScreen(options)) return nullptr;
+    if (s->server_) {
+        Session* raw = s.get();
+        s->app_->Hooks().perFrame.Add({raw, 0}, [raw] { raw->WatchServer(); });
+    }
     s->StartGame(options);
     return s;
+}
+
+void Session::WatchServer() {
+    if (serverWatched_ || !server_->Opened()) return;
+    serverWatched_ = true;
+    const std::string why = server_->OpenError();
+    if (why.empty()) return;
+    std::fprintf(stderr, "brassmoor: the embedded server did not start: %s\n", why.c_str());
+    failed_ = true;
+    app_->Quit();
 }
 
 bool Session::OpenScreen(const LaunchOptions& options) {
@@ -95,6 +110,9 @@ bool Session::OpenScreen(const LaunchOptions& options) {
         if (!renderer) std::fprintf(stderr, "brassmoor: no software renderer; drawing nothing\n");
         app_ = std::make_unique<engine::App>(std::make_unique<engine::HeadlessPlatform>(px),
                                              std::move(renderer));
+        // Nobody sees a headless frame: none is drawn, and pictures are rasterised only when a
+        // screenshot draws the frame it saves.
+        app_->SetRenderingEnabled(false);
         return true;
     }
     engine::SdlWindow::Options wo;

@@ -51,11 +51,16 @@ class Session {
     engine::App& App() { return *app_; }
     // The server this run talks to.
     const std::string& ServerHost() const { return serverHost_; }
+    // The embedded server could not open its database: the run has been told to quit.
+    bool Failed() const { return failed_; }
 
   private:
     Session() = default;
     bool OpenScreen(const LaunchOptions& options);
     void StartGame(const LaunchOptions& options);
+    // Once the embedded server's database has opened or failed to: on failure, says why and
+    // quits.
+    void WatchServer();
 
     std::unique_ptr<host::DesktopHost> host_;
     // The embedded server's clock: the device's (declared before the server, which reads it
@@ -67,6 +72,8 @@ class Session {
     std::string dataDir_;
     std::string serverHost_;
     bool platformConnected_ = false;
+    bool serverWatched_ = false;
+    bool failed_ = false;
 };
 
 }  // namespace brassmoor

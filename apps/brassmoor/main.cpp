@@ -47,9 +47,12 @@ int main(int argc, char** argv) {
     std::unique_ptr<brassmoor::Session> session = brassmoor::Session::Start(options);
     if (!session) return 1;
 
+    int status = 0;
     if (options.automation) {
         engine::Driver driver(session->App());
-        return driver.RunStdio(std::cin, std::cout);
+        status = driver.RunStdio(std::cin, std::cout);
+    } else {
+        status = session->App().Run();
     }
-    return session->App().Run();
+    return session->Failed() ? 1 : status;
 }

@@ -65,6 +65,7 @@ class App {
     Renderer* GetRenderer() { return renderer_.get(); }
     void SetRenderer(std::unique_ptr<Renderer> renderer);
     void SetRenderingEnabled(bool on) { renderingEnabled_ = on; }
+    bool RenderingEnabled() const { return renderingEnabled_; }
 
     // Runs one frame that lasted `dt` seconds.
     void Step(float dt);

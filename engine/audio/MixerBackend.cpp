@@ -1,22 +1,27 @@
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 
 namespace {
 
+// Only made once the library is open (OpenMixerBackend).
+const MixerLibrary& Mix() {
+    return *MixerLibrary::Open();
+}
+
 struct ChunkDeleter {
-    void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+    void operator()(Mix_Chunk* chunk) const { Mix().FreeChunk(chunk); }
 };
 struct MusicDeleter {
-    void operator()(Mix_Music* music) const { Mix_FreeMusic(music); }
+    void operator()(Mix_Music* music) const { Mix().FreeMusic(music); }
 };
 
 constexpr int kEffectVoices = 16;  // effects overlap up to this many at once
@@ -28,12 +33,12 @@ int MixVolume(float volume) {
 class MixerBackend final : public AudioBackend {
   public:
     ~MixerBackend() override {
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
+        Mix().HaltChannel(-1);
+        Mix().HaltMusic();
         chunks_.clear();
         music_.clear();
-        Mix_CloseAudio();
-        Mix_Quit();
+        Mix().CloseAudio();
+        Mix().Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
@@ -44,25 +49,25 @@ class MixerBackend final : public AudioBackend {
 
     bool PlayMusic(const std::string& path) override {
         Mix_Music* music = FindMusic(path);
-        return music != nullptr && Mix_PlayMusic(music, -1) == 0;
+        return music != nullptr && Mix().PlayMusic(music, -1) == 0;
     }
-    void StopMusic() override { Mix_HaltMusic(); }
+    void StopMusic() override { Mix().HaltMusic(); }
     bool IsMusicPlaying() const override {
-        return Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
+        return Mix().PlayingMusic() != 0 && Mix().PausedMusic() == 0;
     }
 
     bool PlayEffect(const std::string& path) override {
         Mix_Chunk* chunk = FindChunk(path);
         // With every voice busy the effect is dropped: a late effect sounds wrong anyway.
-        return chunk != nullptr && Mix_PlayChannel(-1, chunk, 0) >= 0;
+        return chunk != nullptr && Mix().PlayChannel(-1, chunk, 0) >= 0;
     }
-    void StopEffects() override { Mix_HaltChannel(-1); }
+    void StopEffects() override { Mix().HaltChannel(-1); }
 
     void SetVolume(AudioChannel channel, float volume) override {
         if (channel == AudioChannel::Music) {
-            Mix_VolumeMusic(MixVolume(volume));
+            Mix().VolumeMusic(MixVolume(volume));
         } else {
-            Mix_Volume(-1, MixVolume(volume));
+            Mix().Volume(-1, MixVolume(volume));
         }
     }
 
@@ -70,7 +75,7 @@ class MixerBackend final : public AudioBackend {
     Mix_Chunk* FindChunk(const std::string& path) {
         auto it = chunks_.find(path);
         if (it == chunks_.end()) {
-            it = chunks_.emplace(path, Mix_LoadWAV(path.c_str())).first;
+            it = chunks_.emplace(path, Mix().LoadWAV(path.c_str())).first;
             if (!it->second)
                 Log::WarnOnce("audio: cannot load clip " + path + ": " + Mix_GetError());
         }
@@ -79,7 +84,7 @@ class MixerBackend final : public AudioBackend {
     Mix_Music* FindMusic(const std::string& path) {
         auto it = music_.find(path);
         if (it == music_.end()) {
-            it = music_.emplace(path, Mix_LoadMUS(path.c_str())).first;
+            it = music_.emplace(path, Mix().LoadMUS(path.c_str())).first;
             if (!it->second)
                 Log::WarnOnce("audio: cannot load music " + path + ": " + Mix_GetError());
         }
@@ -93,18 +98,19 @@ class MixerBackend final : public AudioBackend {
 }  // namespace
 
 std::unique_ptr<AudioBackend> OpenMixerBackend() {
+    if (MixerLibrary::Open() == nullptr) return nullptr;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warn("audio: no sound device ({}); playing silently", SDL_GetError());
         return nullptr;
     }
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    Mix().Init(MIX_INIT_OGG);
+    if (Mix().OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         Log::Warn("audio: cannot open the sound device ({}); playing silently", Mix_GetError());
-        Mix_Quit();
+        Mix().Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    Mix_AllocateChannels(kEffectVoices);
+    Mix().AllocateChannels(kEffectVoices);
     return std::make_unique<MixerBackend>();
 }
 

@@ -131,21 +131,17 @@ Node* Driver::FindActive(std::string_view path) const {
     return n != nullptr && n->ActiveInHierarchy() ? n : nullptr;
 }
 
-void Driver::RealTimeFrame() {
-    Platform& p = app_.GetPlatform();
-    const double due = p.MonotonicSeconds() + kFrameDt;
-    app_.Step(kFrameDt);
-    p.SleepUntil(due);
-}
-
 std::string Driver::Wait(std::string_view path, double seconds, bool untilGone) {
     Platform& p = app_.GetPlatform();
     const double deadline = p.MonotonicSeconds() + seconds;
-    for (;;) {
-        const bool present = FindActive(path) != nullptr;
-        if (present != untilGone) return Ok();
-        if (p.MonotonicSeconds() >= deadline || app_.QuitRequested()) break;
-        RealTimeFrame();
+    const auto met = [&] { return (FindActive(path) != nullptr) != untilGone; };
+    if (met()) return Ok();
+    while (p.MonotonicSeconds() < deadline && !app_.QuitRequested()) {
+        const double due = p.MonotonicSeconds() + kFrameDt;
+        app_.Step(kFrameDt);
+        // Answered as soon as a frame shows it: the rest of that frame's time is not waited out.
+        if (met()) return Ok();
+        p.SleepUntil(due);
     }
     return Fail(
         fmt::format("{} {} after {} s", path, untilGone ? "still shown" : "not shown", seconds));
@@ -265,18 +261,20 @@ std::string Driver::Execute(std::string_view line) {
             return Fail("usage: advance SECONDS (0 to a year)");
         // Fast-forwarded frames are not drawn: nobody watches them, and an hour is 216,000
         // frames. The next frame drawn (or a screenshot) shows where they ended.
+        const bool drawing = app_.RenderingEnabled();
         app_.SetRenderingEnabled(false);
         app_.Advance(number, kFrameDt);
-        app_.SetRenderingEnabled(true);
+        app_.SetRenderingEnabled(drawing);
         return Ok();
     }
     if (cmd == "frames") {
         if (argc != 1 || !ParseNumber(w[1], &number) || number < 0 || number > 1e6 ||
             number != std::floor(number))
             return Fail("usage: frames N (0 to 1000000)");
+        const bool drawing = app_.RenderingEnabled();
         app_.SetRenderingEnabled(false);
         for (int i = 0; i < static_cast<int>(number); ++i) app_.Step(kFrameDt);
-        app_.SetRenderingEnabled(true);
+        app_.SetRenderingEnabled(drawing);
         return Ok();
     }
     if (cmd == "get") {

@@ -61,7 +61,6 @@ class Driver {
     std::string Idle(double seconds);
     std::string Tap(std::string_view path);
     std::string Drag(std::string_view from, std::string_view to, int steps);
-    void RealTimeFrame();
     Node* FindActive(std::string_view path) const;
 
     App& app_;

@@ -170,15 +170,15 @@ TEST(LandmarksEndToEnd, DoublingTheIncomeWinningALandUpgradeAndCollectingADailyT
     game.Send("tap " + kLab + "/bg");  // during the count-in: counts for nothing
     RealTime(game, 6.5);               // the count-in, as long on the server's clock
     EXPECT_EQ(TextAt(game, kLab + "/startCDText"), "");
-    int taps = 0;
-    while (!e2e::Shown(game, kWin) && taps < 80) {
+    // One tap short of the step wins nothing, however long the player waits; the last tap wins
+    // (its answer takes a moment in real time).
+    const int needed = e2e::Game().Tune().landmark.upgrade_taps;
+    for (int taps = 1; taps < needed; ++taps)
         ASSERT_EQ(game.Send("tap " + kLab + "/bg")["ok"], true);
-        ++taps;
-    }
+    RealTime(game, 0.3);
+    EXPECT_FALSE(e2e::Shown(game, kWin)) << "won with " << needed - 1 << " taps";
+    ASSERT_EQ(game.Send("tap " + kLab + "/bg")["ok"], true);
     ASSERT_EQ(game.Send("wait " + kWin + "/baseUI/closeBtn 10")["ok"], true);
-    // (The answer to the winning tap takes a moment; taps meanwhile are ignored.)
-    EXPECT_GE(taps, e2e::Game().Tune().landmark.upgrade_taps);
-    EXPECT_LE(taps, e2e::Game().Tune().landmark.upgrade_taps + 3);
     const int won = 5 + e2e::Game().Tables().landmark.Find(20002)->parameter;
     EXPECT_EQ(TextAt(game, kWin + "/baseUI/goldLand/coinGroup/incomeRateText"),
               "+" + std::to_string(won) + "%");

@@ -1,6 +1,7 @@
 // The game from its login screen against a real server, driven through the automation protocol:
 // a guest login enters the game, the next start logs in silently with the stored token, and a
-// login the server no longer honours brings the buttons back for the same town.
+// login the server no longer honours brings the buttons back for the same town; and a run whose
+// own server cannot open its database ends.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -159,6 +160,21 @@ TEST(LoginEndToEnd, ALoginTheServerNoLongerHonoursGivesTheButtonsBackForTheSameT
     EXPECT_EQ(users[0], users[1]);
     EXPECT_NE(users[0], "0");
     server->Stop();
+    std::filesystem::remove_all(dataDir);
+}
+
+TEST(LoginEndToEnd, ARunWhoseOwnServerCannotOpenItsDatabaseEndsWithStatusOne) {
+    const std::string dataDir = testing::TempDir() + "broken_db_e2e_" + std::to_string(getpid());
+    std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir);
+    std::ofstream(dataDir + "/server.port") << test::FreeLoopbackPort() << "\n";
+    std::ofstream(dataDir + "/server.db") << std::string(4096, 'x');
+    DriverProcess game(GameArgs(dataDir));
+    // The first frames run beside the opening database; its failure ends the run (the last
+    // answer may or may not come out before it does).
+    EXPECT_NE(game.Send("wait UICanvas/NeverShown 10")["ok"], true);
+    EXPECT_EQ(game.Wait(), 1);
+    EXPECT_EQ(std::filesystem::file_size(dataDir + "/server.db"), 4096u) << "left as it was";
     std::filesystem::remove_all(dataDir);
 }
 

@@ -104,7 +104,10 @@ TEST(NewPlayerEndToEnd, TheStoryAndTheFingerLeadAGuestThroughTwoPurchasesAndAMer
             const auto standing = e2e::ReadBoard(game).Standing();
             return standing.size() == 1 && standing.begin()->second == merged;
         })) << "the two merge";
-        // The guide is over and stays gone.
+        // The guide is over (its end follows the server's answer to the merge) and stays gone.
+        EXPECT_TRUE(e2e::Until(game, [&] {
+            return !e2e::Shown(game, kGuide) && !e2e::Shown(game, kPanel + "/maskImg");
+        }));
         game.Send("frames 60");
         EXPECT_FALSE(e2e::Shown(game, kGuide));
         EXPECT_FALSE(e2e::Shown(game, kPanel + "/maskImg"));

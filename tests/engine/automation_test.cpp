@@ -154,5 +154,34 @@ TEST_F(DriverTest, TapAtAndDragAtUseTheWorldUnitsOfADump) {
     }
 }
 
+// Counts the frames drawn.
+class CountingRenderer : public Renderer {
+  public:
+    explicit CountingRenderer(int* drawn) : drawn_(drawn) {}
+    void SetScreen(IntSize, Vec2) override {}
+    void Render(const Node&) override { ++*drawn_; }
+
+  private:
+    int* drawn_;
+};
+
+TEST_F(DriverTest, FastFramesLeaveDrawingAsTheyFoundIt) {
+    // A run that draws nothing (headless) stays undrawn after fast frames; one that draws goes on
+    // drawing. Neither draws the fast frames themselves.
+    for (const bool drawing : {false, true}) {
+        int drawn = 0;
+        app().SetRenderer(std::make_unique<CountingRenderer>(&drawn));
+        app().SetRenderingEnabled(drawing);
+        Driver driver(app());
+        for (const char* line : {"frames 5", "advance 0.5"}) {
+            ASSERT_TRUE(Answer(driver, line).value("ok", false)) << line;
+            EXPECT_EQ(drawn, 0) << line;
+            EXPECT_EQ(app().RenderingEnabled(), drawing) << line;
+        }
+        Frames(2);
+        EXPECT_EQ(drawn, drawing ? 2 : 0);
+    }
+}
+
 }  // namespace
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 #include <fstream>
+#include <sstream>
 
 #include "server/EmbeddedServer.h"
 #include "server/ServerSettings.h"
@@ -88,6 +89,24 @@ TEST_F(EmbeddedServerTest, RefusesToStartWithABrokenCipherKey) {
     EXPECT_FALSE(Start(&error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(error.find("12ab"), std::string::npos) << "the key is not repeated in the error";
+}
+
+TEST_F(EmbeddedServerTest, ListensAtOnceAndAnswersWithTheReasonWhenItsDatabaseWillNotOpen) {
+    std::filesystem::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "server.db") << std::string(4096, 'x');
+    auto s = Start();
+    ASSERT_TRUE(s) << "the database opens behind the listening server";
+    httplib::Client c(s->BaseUrl());
+    const auto r = c.Get("/user/profile");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 503);
+    EXPECT_NE(r->body.find("not a database"), std::string::npos) << r->body;
+    EXPECT_TRUE(s->Opened());
+    EXPECT_NE(s->OpenError().find("not a database"), std::string::npos) << s->OpenError();
+    std::ifstream in(dir / "data" / "server.db");
+    std::stringstream kept;
+    kept << in.rdbuf();
+    EXPECT_EQ(kept.str(), std::string(4096, 'x')) << "the file is left as it was";
 }
 
 TEST(ServerSettingsTest, LaterFilesOverrideEarlierOnesKeyByKey) {
