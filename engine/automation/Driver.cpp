@@ -156,7 +156,9 @@ std::string Driver::Idle(double seconds) {
         if (p.MonotonicSeconds() >= deadline || app_.QuitRequested())
             return Fail(
                 fmt::format("{} HTTP requests still in flight after {} s", inFlight, seconds));
-        RealTimeFrame();
+        const double due = p.MonotonicSeconds() + kFrameDt;
+        app_.Step(kFrameDt);
+        p.SleepUntil(due);
     }
 }
 
