@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
@@ -45,6 +47,9 @@ const std::string kPlane = kMain + "/randomEventGroup/RandomEvent1";
 // Game seconds moved between two looks at the screen: well inside the request time-out, and
 // the bot waits for the requests in flight before each move.
 constexpr int kStepSeconds = 2;
+// The slot machine: spins in one visit, and game seconds from one visit to the next.
+constexpr int kSpinsPerVisit = 20;
+constexpr int kSlotEverySeconds = 600;
 // A busy mask may stay up this long (real seconds) in tolerant mode: the request time-out and a
 // margin.
 constexpr double kMaskLimitSeconds = 5 + 10;
@@ -144,6 +149,10 @@ class PlayerBot::Run {
         } catch (const BotFailure& f) {
             report_.failure = f.what();
             Shot("failure", true);
+        } catch (const std::exception& e) {
+            report_.failure = "at game second " + std::to_string(played_) + " (" + doing_ +
+                              "): the bot read an answer it did not expect: " + e.what();
+            Shot("failure", true);
         }
         report_.realSeconds = std::chrono::duration<double>(Clock::now() - started_).count();
         return report_;
@@ -181,20 +190,36 @@ class PlayerBot::Run {
         return n["ok"] == true ? n["node"] : json();
     }
 
+    void Trace(Clock::time_point since, const char* what) {
+        if (std::getenv("BRASSMOOR_BOT_TRACE") == nullptr) return;
+        const double took = std::chrono::duration<double>(Clock::now() - since).count();
+        if (took > 0.15)
+            std::fprintf(stderr, "bot: %s %.2f s at game second %lld (%s)\n", what, took,
+                         static_cast<long long>(played_), doing_.c_str());
+    }
+
     // Frames, and real time for answers to arrive, until `done`, for at most `seconds`.
     bool Until(const std::function<bool()>& done, double seconds = 10) {
         const auto end =
             Clock::now() + std::chrono::milliseconds(static_cast<int64_t>(seconds * 1000));
+        const auto t0 = Clock::now();
         while (Clock::now() < end) {
-            if (done()) return true;
-            Send("frames 6");
-            std::this_thread::sleep_for(std::chrono::milliseconds(15));
+            if (done()) {
+                Trace(t0, "until");
+                return true;
+            }
+            Send("frames 12");
+            std::this_thread::sleep_for(std::chrono::milliseconds(4));
         }
+        Trace(t0, "until (timed out)");
         return done();
     }
 
     void WaitShown(const std::string& path, const std::string& what, double seconds = 10) {
         if (!Until([&] { return Shown(path); }, seconds)) Fail(what + ": " + path + " never shows");
+    }
+    bool WaitUntilGone(const std::string& path, double seconds = 10) {
+        return Until([&] { return !Shown(path); }, seconds);
     }
     void WaitGone(const std::string& path, const std::string& what, double seconds = 10) {
         if (!Until([&] { return !Shown(path); }, seconds)) Fail(what + ": " + path + " stays up");
@@ -319,7 +344,9 @@ class PlayerBot::Run {
         if (!canvas.contains("children")) return out;
         for (const json& c : canvas["children"]) {
             const std::string name = c.value("name", "");
-            if (c.value("active", false) && name != "MainPanel" && name != "LoadingPanel")
+            // Flying coins and other effects share the canvas; only panels are screens.
+            const bool panel = name.ends_with("Panel") || name.ends_with("panel");
+            if (panel && c.value("active", false) && name != "MainPanel" && name != "LoadingPanel")
                 out.push_back(name);
         }
         return out;
@@ -383,6 +410,7 @@ class PlayerBot::Run {
     // A steal or raid leads through its intermission into the other town, which takes the loot
     // by itself and comes home.
     void FollowTheRaid() {
+        const std::string was = doing_;
         doing_ = "a raid";
         WaitShown(kVisit, "the raided town", 15);
         Send("frames 60");
@@ -390,6 +418,7 @@ class PlayerBot::Run {
         WaitGone(kVisit, "the raid comes home", 30);
         WaitGone(kSwitch, "the way home", 15);
         ++report_.raids;
+        doing_ = was;
     }
 
     // Answers every panel that is up; fails on a panel the bot does not know.
@@ -400,6 +429,14 @@ class PlayerBot::Run {
             bool any = false;
             for (const std::string& panel : open) {
                 if (panel == "SwitchScenePanel" || panel == "GuidePanel") continue;
+                if (panel == screen_) continue;
+                if (panel == "SlotPanel") {
+                    if (screen_ == panel) continue;
+                    // A tap on the build button short of coins opens the slot machine.
+                    LeaveTheSlot();
+                    any = true;
+                    continue;
+                }
                 if (!AnswerPanel(panel)) Fail("an unexpected screen is up: " + panel);
                 any = true;
             }
@@ -539,10 +576,12 @@ class PlayerBot::Run {
         WaitShown(kSlot + "/baseUI/spinBtnGroup/spinBtn", "the slot machine");
         Send("frames 40");
         Shot("slot");
-        for (int spin = 0; spin < 60; ++spin) {
+        screen_ = "SlotPanel";
+        for (int spin = 0; spin < kSpinsPerVisit; ++spin) {
             const auto [energy, max] = EnergyShown(kSlot + "/baseUI/HUD");
             if (energy <= 0) break;
             doing_ = "slot spin " + std::to_string(report_.spins + 1);
+            const auto spinStart = Clock::now();
             const std::optional<ServerMayor> before = Server();
             Tap(kSlot + "/baseUI/spinBtnGroup/spinBtn", "the spin button");
             ++report_.spins;
@@ -565,7 +604,13 @@ class PlayerBot::Run {
             AnswerPanels();
             if (!Shown(kSlot)) Fail("the slot machine is gone after a spin");
             WaitGone(kSlot + "/getShieldGroup", "the shield's flight");
+            Trace(spinStart, "spin");
         }
+        screen_.clear();
+        LeaveTheSlot();
+    }
+
+    void LeaveTheSlot() {
         doing_ = "leaving the slot machine";
         const json slot = Dump(kSlot);
         const json* close = FindShown(slot, "closeBtn");
@@ -583,7 +628,9 @@ class PlayerBot::Run {
         WaitShown(ready, name);
         Send("frames 60");
         Shot(name);
+        screen_ = panel.substr(panel.rfind('/') + 1);
         if (inside) inside();
+        screen_.clear();
         if (!Shown(panel)) return;  // `inside` left it
         const json tree = Dump(panel);
         const json* close = FindShown(tree, "closeBtn");
@@ -598,7 +645,8 @@ class PlayerBot::Run {
               "UICanvas/TaskPanel/baseUI/closeBtn", [&] {
                   // Every reward a finished task offers.
                   for (int i = 0; i < 20; ++i) {
-                      const json* get = FindShown(Dump("UICanvas/TaskPanel"), "getRewardBtn");
+                      const json panel = Dump("UICanvas/TaskPanel");
+                      const json* get = FindShown(panel, "getRewardBtn");
                       if (get == nullptr) break;
                       TapNode(*get, "a task's reward");
                       ++report_.rewardsTaken;
@@ -650,7 +698,8 @@ class PlayerBot::Run {
                   WaitShown("UICanvas/HandbookPanel", "the handbook");
                   Send("frames 60");
                   Shot("handbook");
-                  const json* close = FindShown(Dump("UICanvas/HandbookPanel"), "closeBtn");
+                  const json handbook = Dump("UICanvas/HandbookPanel");
+                  const json* close = FindShown(handbook, "closeBtn");
                   if (close == nullptr) Fail("the handbook shows no close button");
                   TapNode(*close, "the handbook's close button");
                   WaitGone("UICanvas/HandbookPanel", "the handbook closes");
@@ -708,10 +757,12 @@ class PlayerBot::Run {
             {10, [&] { TheMenuAndTheHandbook(); }},
         };
         int nextCheck = 300;
+        int64_t nextSlot = 0;
         while (played_ < total) {
             doing_ = "playing";
             Advance(kStepSeconds);
             AnswerPanels();
+            if (played_ % 60 == 0) Trace(started_, "minute");
             if (played_ >= 600 && report_.residentMbMinute10 == 0)
                 report_.residentMbMinute10 = ResidentMegabytes(game_.Pid());
             if (Shown(kMask)) {
@@ -741,12 +792,24 @@ class PlayerBot::Run {
             if (Shown(kMain + "/rightBtnGroup/boxBtn/boxGetImg")) {
                 doing_ = "the level box";
                 Tap(kMain + "/rightBtnGroup/boxBtn", "the level box button");
-                Until([&] { return !OpenPanels().empty(); }, 3);
+                // The first time its panel offers the video; later taps play the video at once.
+                const bool answered = Until(
+                    [&] {
+                        return !OpenPanels().empty() ||
+                               !Shown(kMain + "/rightBtnGroup/boxBtn/boxGetImg");
+                    },
+                    5);
                 AnswerPanels();
+                if (!WaitUntilGone(kMain + "/rightBtnGroup/boxBtn/boxGetImg") && !o_.tolerant)
+                    Fail(answered ? "the level box stays ready after its video"
+                                  : "the level box button does not answer");
+                ++report_.rewardsTaken;
                 continue;
             }
             const auto [energy, max] = EnergyShown(kMain + "/HUD");
-            if (max > 0 && energy >= max) {
+            if (max > 0 && energy >= max && played_ >= nextSlot) {
+                // Wins may keep the energy full: a visit is a few spins, and the next one waits.
+                nextSlot = played_ + kSlotEverySeconds;
                 SpinTheSlot();
                 continue;
             }
@@ -781,6 +844,7 @@ class PlayerBot::Run {
     std::string doing_ = "starting";
     int64_t played_ = 0;
     int missedTaps_ = 0;
+    std::string screen_;  // the panel that is the screen now (the slot machine, the tasks, ...)
     Clock::time_point started_;
 };
 
