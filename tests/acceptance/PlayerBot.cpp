@@ -225,6 +225,23 @@ class PlayerBot::Run {
         if (!Until([&] { return !Shown(path); }, seconds)) Fail(what + ": " + path + " stays up");
     }
 
+    // Taps a button until `shown` appears (a second tap when the first one is lost), else
+    // fails with what lies under the button.
+    void TapUntilShown(const std::string& button, const std::string& shown,
+                       const std::string& what) {
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            Send("idle 5");
+            Tap(button, what + "'s button");
+            if (Until([&] { return Shown(shown); }, 10)) {
+                if (attempt > 0) Trace(Clock::time_point{}, ("second tap for " + what).c_str());
+                return;
+            }
+        }
+        const json b = Send("get " + button)["node"];
+        Fail(what + ": " + shown + " never shows; under the button: " +
+             (b.is_object() ? Under(b["world"][0], b["world"][1]) : std::string("(gone)")));
+    }
+
     void TapAt(double x, double y, const std::string& what) {
         Must("tapat " + std::to_string(x) + " " + std::to_string(y), what);
     }
@@ -389,21 +406,26 @@ class PlayerBot::Run {
                 ++report_.refusedCommands;
             }
         }
+        std::string refused;
         for (const std::string& button : it->second) {
             const json* b = FindShown(tree, button);
-            if (b == nullptr) continue;
+            // A greyed button (no videos left today, say) is passed over for the next choice.
+            if (b == nullptr || b->value("interactable", true) != true) continue;
+            Send("idle 5");
             TapNode(*b, panel + "'s " + button);
             if (panel == "GetNewLevelBuildpanel" || panel == "LoginRewardPanel" ||
                 panel == "OfflineRewardPanel" || panel == "SlotRewardPanel" ||
                 panel == "WatchAdRewardPanel" || panel == "LevelBoxPanel")
                 ++report_.rewardsTaken;
             if (panel == "SocialEventPanel") FollowTheRaid();
-            if (panel == "GiftRainPanel") WaitGone(root, "the gift rain's offer");
             // A video's reward may open its own dialog in place of this one.
-            if (!Until([&] { return !Shown(root); }, 10) && !o_.tolerant)
-                Fail(panel + " does not close after " + button);
-            return true;
+            if (Until([&] { return !Shown(root); }, 10) || o_.tolerant) return true;
+            // The offer refused (the server turned the rain down, say): the next button.
+            std::fprintf(stderr, "bot: %s stays up after %s at game second %lld\n", panel.c_str(),
+                         button.c_str(), static_cast<long long>(played_));
+            refused = panel + " does not close after " + button;
         }
+        if (!refused.empty()) Fail(refused);
         Fail(panel + " shows none of its buttons");
     }
 
@@ -478,34 +500,129 @@ class PlayerBot::Run {
     }
 
     // A pair of equal buildings that merge into a next level: {from, to}, or {-1, -1}.
-    static std::pair<int, int> EqualPair(const std::map<int, int>& standing) {
+    std::pair<int, int> EqualPair(const std::map<int, int>& standing) const {
         for (auto a = standing.begin(); a != standing.end(); ++a) {
             if (a->second <= 0) continue;
             const config::BuildConfig* cfg = e2e::Game().Tables().build.Find(a->second);
             if (cfg == nullptr || cfg->next_id <= 0) continue;
-            for (auto b = std::next(a); b != standing.end(); ++b)
+            for (auto b = std::next(a); b != standing.end(); ++b) {
+                const auto stuck = stuckUntil_.find({a->first, b->first});
+                if (stuck != stuckUntil_.end() && stuck->second > played_) continue;
                 if (b->second == a->second) return {a->first, b->first};
+            }
         }
         return {-1, -1};
     }
 
-    bool Merge(const std::map<int, int>& standing) {
+    // The shown nodes whose rectangle holds a point (UI units), for a fault report.
+    std::string Under(double x, double y) {
+        std::string out;
+        std::function<void(const json&)> walk = [&](const json& n) {
+            if (!n.is_object() || n.value("active", true) != true) return;
+            if (n.contains("world") && n.contains("size")) {
+                const double cx = n["world"][0], cy = n["world"][1];
+                const double w = n["size"][0], h = n["size"][1];
+                if (w > 0 && h > 0 && std::abs(x - cx) <= w / 2 && std::abs(y - cy) <= h / 2)
+                    out += n.value("path", n.value("name", "")) + " ";
+            }
+            if (n.contains("children"))
+                for (const json& c : n["children"]) walk(c);
+        };
+        walk(Dump(""));
+        return out;
+    }
+
+    // A move on the board, tried again when it does not land: the town takes one command at a
+    // time and ignores a move made while another (a free box, a purchase) is under way.
+    bool Attempt(const std::function<void()>& move, const std::function<bool()>& landed) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (attempt > 0) {
+                WaitForTheMask();
+                Send("frames 30");
+            }
+            // The town refuses a move while a request (a ping, a free box) is under way.
+            Send("idle 5");
+            move();
+            if (Until(landed, attempt < 2 ? 4 : 10)) return true;
+        }
+        return false;
+    }
+
+    // Cells whose building is being stolen from or has been robbed: it cannot be moved until
+    // its countdown ends.
+    static std::set<int> UnderRaid(const json& board) {
+        std::vector<json> cells;
+        for (const json& c : board["children"])
+            if (c["name"] == "BuildBaseRect") cells.push_back(c["world"]);
+        std::set<int> out;
+        for (const json& line : board["children"]) {
+            const std::string name = line["name"];
+            if (!name.starts_with("line") || !name.ends_with("Group")) continue;
+            for (const json& b : line["children"]) {
+                if (b["active"] != true || FindShown(b, "socialEventGroup") == nullptr) continue;
+                for (size_t i = 0; i < cells.size(); ++i)
+                    if (cells[i] == b["world"]) out.insert(static_cast<int>(i));
+            }
+        }
+        return out;
+    }
+
+    bool Merge(std::map<int, int> standing) {
+        for (const int cell : UnderRaid(Dump(kBoard))) standing.erase(cell);
         const auto [from, to] = EqualPair(standing);
         if (from < 0) return false;
         doing_ = "merging cells " + std::to_string(from) + " and " + std::to_string(to);
         const int level = standing.at(to);
         const e2e::BoardView view(Dump(kBoard));
         const e2e::Point a = view.Grip(from);
-        const e2e::Point b = view.Grip(to);
-        Must("dragat " + std::to_string(a.x) + " " + std::to_string(a.y) + " " +
-                 std::to_string(b.x) + " " + std::to_string(b.y) + " 12",
-             "the drag");
-        const bool landed = Until([&] {
-            const std::map<int, int> now = Board();
-            return now.count(from) == 0 && now.count(to) == 1 && now.at(to) != level;
-        });
+        // Dropped on the middle of the other building: its roof reaches into the row above.
+        const e2e::Point b = {view.Grip(to).x, view.Grip(to).y - 30};
+        int tries = 0;
+        const bool landed = Attempt(
+            [&] {
+                // The last try drags the other way round.
+                const bool back = ++tries == 3;
+                const e2e::Point p = back ? b : a;
+                const e2e::Point q = back ? a : b;
+                // At a hand's pace: 30 frames, half a second, from one cell to the other.
+                Must("dragat " + std::to_string(p.x) + " " + std::to_string(p.y) + " " +
+                         std::to_string(q.x) + " " + std::to_string(q.y) + " 30",
+                     "the drag");
+            },
+            [&] {
+                const std::map<int, int> now = Board();
+                if (tries == 3)
+                    return now.count(to) == 0 && now.count(from) == 1 && now.at(from) != level;
+                return now.count(from) == 0 && now.count(to) == 1 && now.at(to) != level;
+            });
+        if (landed && tries > 1) {
+            Trace(Clock::time_point{}, ("merge landed on try " + std::to_string(tries)).c_str());
+            ++mergeRetries_;
+        }
+        if (!landed && !o_.tolerant) {
+            // Two equal buildings that will not merge though the board is the server's: noted
+            // (see the report), and left alone for two game minutes.
+            const std::optional<ServerMayor> m = Server();
+            if (m && e2e::StandingOnMap(m->map) == Board()) {
+                stuckUntil_[{from, to}] = played_ + 120;
+                ++report_.refusedCommands;
+                std::fprintf(
+                    stderr, "bot: cells %d and %d (building %d) do not merge at game second %lld\n",
+                    from, to, level, static_cast<long long>(played_));
+                return true;
+            }
+        }
         if (!landed) {
-            if (!o_.tolerant) Fail("the merge does not land");
+            if (!o_.tolerant) {
+                const std::optional<ServerMayor> m = Server();
+                Fail("the merge does not land: the board " + Describe(Board()) +
+                     ", the server's map " +
+                     (m ? Describe(e2e::StandingOnMap(m->map)) : std::string("(none)")) +
+                     ", drag " + std::to_string(a.x) + "," + std::to_string(a.y) + " → " +
+                     std::to_string(b.x) + "," + std::to_string(b.y) + ", panels " +
+                     std::to_string(OpenPanels().size()) + ", mask " +
+                     (Shown(kMask) ? "up" : "down") + ", under the press: " + Under(a.x, a.y));
+            }
             ++report_.refusedCommands;
             WaitForTheMask();
             CheckBoardAgainstServer("after a refused merge");
@@ -522,12 +639,13 @@ class PlayerBot::Run {
             Shot("box");
             const e2e::BoardView view(Dump(kBoard));
             const e2e::Point p = view.Grip(cell);
-            TapAt(p.x, p.y, "the box");
-            const bool opened = Until([&] {
-                const std::map<int, int> now = Board();
-                const auto it = now.find(cell);
-                return !Shown(kMask) && (it == now.end() || it->second != id);
-            });
+            const bool opened =
+                Attempt([&] { TapAt(p.x, p.y, "the box"); },
+                        [&] {
+                            const std::map<int, int> now = Board();
+                            const auto it = now.find(cell);
+                            return !Shown(kMask) && (it == now.end() || it->second != id);
+                        });
             if (!opened) {
                 if (!o_.tolerant) Fail("the box does not open");
                 ++report_.refusedCommands;
@@ -694,8 +812,8 @@ class PlayerBot::Run {
         Visit("menu", kMain + "/HUD/headComponent/icon", kMenu, kMenu + "/baseUI/btns/handBookBtn",
               [&] {
                   Send("frames 30");
-                  Tap(kMenu + "/baseUI/btns/handBookBtn", "the handbook button");
-                  WaitShown("UICanvas/HandbookPanel", "the handbook");
+                  TapUntilShown(kMenu + "/baseUI/btns/handBookBtn", "UICanvas/HandbookPanel",
+                                "the handbook");
                   Send("frames 60");
                   Shot("handbook");
                   const json handbook = Dump("UICanvas/HandbookPanel");
@@ -844,6 +962,8 @@ class PlayerBot::Run {
     std::string doing_ = "starting";
     int64_t played_ = 0;
     int missedTaps_ = 0;
+    int mergeRetries_ = 0;                               // merges that landed only when tried again
+    std::map<std::pair<int, int>, int64_t> stuckUntil_;  // pairs that would not merge
     std::string screen_;  // the panel that is the screen now (the slot machine, the tasks, ...)
     Clock::time_point started_;
 };

@@ -41,6 +41,8 @@ TEST(PlayThrough, AnHourFromANewGuestReachesLevelTwelveThroughEveryScreen) {
     options.readServer = acceptance::EmbeddedServerReader(dataDir);
     options.galleryDir = GalleryDir(work / "gallery");
     options.gameMinutes = 60;
+    // Within the test's own time-out, on a loaded machine and under the sanitizers.
+    options.realSecondsLimit = 800;
     const acceptance::PlayReport report = acceptance::PlayerBot(options).Play();
 
     std::string screens;
