@@ -424,6 +424,11 @@ class PlayerBot::Run {
             std::fprintf(stderr, "bot: %s stays up after %s at game second %lld\n", panel.c_str(),
                          button.c_str(), static_cast<long long>(played_));
             refused = panel + " does not close after " + button;
+            // A tip that came up over the offer is read and closed first.
+            if (panel != "AlertPanel" && Shown(kCanvas + "/AlertPanel")) {
+                AnswerPanel("AlertPanel");
+                if (!Shown(root)) return true;
+            }
         }
         if (!refused.empty()) Fail(refused);
         Fail(panel + " shows none of its buttons");
