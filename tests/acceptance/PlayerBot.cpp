@@ -553,7 +553,7 @@ class PlayerBot::Run {
             // The town refuses a move while a request (a ping, a free box) is under way.
             Send("idle 5");
             move();
-            if (Until(landed, attempt < 2 ? 4 : 10)) return true;
+            if (Until(landed, attempt < 2 ? 3 : 5)) return true;
         }
         return false;
     }
