@@ -280,6 +280,9 @@ void MainPanel::OnAdDisplaySuccess(const BaseEvent& e) {
         town.SendBuyBuild(0, 1, 0);
     } else if (name == EnumName(AdName::BuyBuildByLevelUpgrade)) {
         town.SendBuyBuild(0, 1, 1);
+    } else if (name == EnumName(AdName::MainRewardBox)) {
+        // The level box's video (from its panel or straight from the box button) opens the box.
+        HttpManager::Instance().ReqMainBoxReward();
     } else if (name == EnumName(AdName::AutoMergeBuild)) {
         PopMessageUtil::Instance().ShowSimpleItem(std::string(Constant::AUTO_MERGE_TIP),
                                                   PopMessageUtil::POPTYPE::normal, kToastSeconds);

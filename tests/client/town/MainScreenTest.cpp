@@ -168,6 +168,18 @@ TEST_F(MainScreenTest, TheBoxButtonOpensThePanelOnceThenGoesToTheAdvert) {
     EXPECT_EQ(AdMananger::Instance().RewardAdName(), AdName::MainRewardBox);
 }
 
+TEST_F(MainScreenTest, TheLevelBoxVideoWatchedToTheEndClaimsTheBox) {
+    Enter({{.build = 1001}}, 1001);
+    Http().UserData()->box_list = {.level = 5, .status = 1, .reward_coin = 100};
+    const size_t queued = Http().QueueSize();
+    AdMananger::Instance().DispatchEvent(EventType::AD_DISPLAY_SUCCESS,
+                                         std::string("NewBuildMultipleReward"));
+    EXPECT_EQ(Http().QueueSize(), queued) << "another video's success claims nothing here";
+    AdMananger::Instance().DispatchEvent(EventType::AD_DISPLAY_SUCCESS,
+                                         std::string("MainRewardBox"));
+    EXPECT_EQ(Http().QueueSize(), queued + 1) << "the box's claim is on its way";
+}
+
 TEST_F(MainScreenTest, TheGiftRainCountdownWaitsForItsLevel) {
     Enter({{.build = 1001}, {.build = 1002}}, 1002);
     Params().GIFT_RAIN_MIN_LEVEL.value = 4;
