@@ -48,6 +48,7 @@ std::unique_ptr<EmbeddedServer> EmbeddedServer::Start(const EmbeddedOptions& opt
     // One player on this machine: a few threads serve the game and its retries.
     config.settings.threads = std::min(config.settings.threads, kEmbeddedThreads);
     config.quiet = true;
+    config.clock = options.clock;
     std::unique_ptr<Server> server = Server::Create(std::move(config), error);
     if (!server) return nullptr;
 

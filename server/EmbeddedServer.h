@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "server/Clock.h"
 #include "server/Server.h"
 
 namespace server {
@@ -26,6 +27,10 @@ struct EmbeddedOptions {
     // data directory's settings.json.
     std::vector<std::filesystem::path> settingsFiles;
     int preferredPort = kDefaultEmbeddedPort;
+    // The server's "now" (not owned; outlives the server, read from its worker threads);
+    // nullptr: the system clock. The game hands it the device's clock, so that moving the
+    // device's clock moves the server's too.
+    const Clock* clock = nullptr;
 };
 
 class EmbeddedServer {

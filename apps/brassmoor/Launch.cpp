@@ -1,5 +1,7 @@
 #include "apps/brassmoor/Launch.h"
 
+#include "apps/brassmoor/DeviceServerClock.h"
+
 #include <charconv>
 #include <cstdio>
 
@@ -68,6 +70,8 @@ std::unique_ptr<Session> Session::Start(const LaunchOptions& options) {
     if (options.server.empty() && options.showTemplate.empty()) {
         server::EmbeddedOptions so;
         so.dataDir = s->dataDir_;
+        s->serverClock_ = std::make_unique<DeviceServerClock>();
+        so.clock = s->serverClock_.get();
         s->server_ = server::EmbeddedServer::Start(so, &error);
         if (!s->server_) {
             std::fprintf(stderr, "brassmoor: the embedded server did not start: %s\n",

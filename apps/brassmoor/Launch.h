@@ -20,6 +20,8 @@ class EmbeddedServer;
 
 namespace brassmoor {
 
+class DeviceServerClock;
+
 struct LaunchOptions {
     bool headless = false;
     bool automation = false;
@@ -56,6 +58,9 @@ class Session {
     void StartGame(const LaunchOptions& options);
 
     std::unique_ptr<host::DesktopHost> host_;
+    // The embedded server's clock: the device's (declared before the server, which reads it
+    // until it stops).
+    std::unique_ptr<DeviceServerClock> serverClock_;
     std::unique_ptr<server::EmbeddedServer> server_;
     std::unique_ptr<engine::SdlWindow> window_;
     std::unique_ptr<engine::App> app_;

@@ -15,6 +15,7 @@
 #include "engine/app/Renderer.h"
 #include "engine/automation/NodePath.h"
 #include "engine/core/Node.h"
+#include "engine/net/HttpClient.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -150,6 +151,19 @@ std::string Driver::Wait(std::string_view path, double seconds, bool untilGone) 
         fmt::format("{} {} after {} s", path, untilGone ? "still shown" : "not shown", seconds));
 }
 
+std::string Driver::Idle(double seconds) {
+    Platform& p = app_.GetPlatform();
+    const double deadline = p.MonotonicSeconds() + seconds;
+    for (;;) {
+        const size_t inFlight = HttpClient::Instance().InFlight();
+        if (inFlight == 0) return Ok();
+        if (p.MonotonicSeconds() >= deadline || app_.QuitRequested())
+            return Fail(
+                fmt::format("{} HTTP requests still in flight after {} s", inFlight, seconds));
+        RealTimeFrame();
+    }
+}
+
 void Driver::TapAt(Vec2 at) {
     app_.InjectPointerDown(at);
     app_.Step(kFrameDt);
@@ -199,6 +213,12 @@ std::string Driver::Execute(std::string_view line) {
         if (argc == 2 && (!ParseNumber(w[2], &seconds) || seconds < 0))
             return Fail("SECONDS must be a number of seconds");
         return Wait(w[1], seconds, cmd == "waitgone");
+    }
+    if (cmd == "idle") {
+        double seconds = 10;
+        if (argc > 1 || (argc == 1 && (!ParseNumber(w[1], &seconds) || seconds < 0)))
+            return Fail("usage: idle [SECONDS]");
+        return Idle(seconds);
     }
     if (cmd == "tap") {
         if (argc != 1) return Fail("usage: tap PATH");

@@ -25,6 +25,7 @@ class Node;
 //   dragat X1 Y1 X2 Y2 [STEPS]     the same between two points
 //   key back                       the back key
 //   focus lost|gained              the application loses or regains focus
+//   idle [SECONDS]                 run frames until no HTTP request is in flight (default 10 s)
 //   advance SECONDS                move the game and device clocks in frames of 1/60 s
 //   frames N                       run N frames
 //   get PATH / dump [PATH]         one node / a subtree as JSON; `path` finds the node again
@@ -57,6 +58,7 @@ class Driver {
 
   private:
     std::string Wait(std::string_view path, double seconds, bool untilGone);
+    std::string Idle(double seconds);
     std::string Tap(std::string_view path);
     std::string Drag(std::string_view from, std::string_view to, int steps);
     void RealTimeFrame();

@@ -25,20 +25,33 @@ DeviceClock& DeviceClock::Instance() {
     return clock;
 }
 
+void DeviceClock::Pin(std::optional<double> localSeconds) {
+    if (localSeconds) pinnedAt_.store(*localSeconds);
+    isPinned_.store(localSeconds.has_value());
+}
+
+std::optional<double> DeviceClock::Pinned() const {
+    if (!isPinned_.load()) return std::nullopt;
+    return pinnedAt_.load();
+}
+
 double DeviceClock::NowUtc() const {
-    if (pinned_) return *pinned_ - LocalOffsetAt(*pinned_) + offset_;
-    return SystemUtcSeconds() + offset_;
+    const double offset = offset_.load();
+    if (const std::optional<double> pinned = Pinned())
+        return *pinned - LocalOffsetAt(*pinned) + offset;
+    return SystemUtcSeconds() + offset;
 }
 
 double DeviceClock::Now() const {
-    if (pinned_) return *pinned_ + offset_;
-    const double utc = SystemUtcSeconds() + offset_;
+    const double offset = offset_.load();
+    if (const std::optional<double> pinned = Pinned()) return *pinned + offset;
+    const double utc = SystemUtcSeconds() + offset;
     return utc + LocalOffsetAt(utc);
 }
 
 void DeviceClock::Reset() {
-    offset_ = 0;
-    pinned_.reset();
+    offset_.store(0);
+    isPinned_.store(false);
 }
 
 }  // namespace engine

@@ -61,6 +61,9 @@ class DriverProcess {
         return nlohmann::json::parse(line, nullptr, false);
     }
 
+    // The game's process id (for reading its /proc entries); -1 when it did not start.
+    pid_t Pid() const { return pid_; }
+
     int Wait() {
         int status = 0;
         waitpid(pid_, &status, 0);
