@@ -167,6 +167,14 @@ class FaultProxy {
         std::lock_guard lock(mutex_);
         return requests_;
     }
+    // Requests that arrived on any of `paths`.
+    int Arrived(const std::set<std::string>& paths) const {
+        std::lock_guard lock(mutex_);
+        int n = 0;
+        for (const std::string& p : paths)
+            if (auto it = arrivals_.find(p); it != arrivals_.end()) n += it->second;
+        return n;
+    }
     int Open() const {
         std::lock_guard lock(mutex_);
         return open_;
@@ -210,7 +218,8 @@ class FaultProxy {
     }
 
     static bool EqualsNoCase(std::string_view a, std::string_view b) {
-        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+        return a.size() == b.size() &&
+               std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                    return std::tolower(static_cast<unsigned char>(x)) ==
                           std::tolower(static_cast<unsigned char>(y));
                });
@@ -255,9 +264,8 @@ class FaultProxy {
         size_t length = 0;
         while (lineEnd != std::string::npos && lineEnd < head.size()) {
             const size_t next = head.find("\r\n", lineEnd + 2);
-            const std::string line = head.substr(lineEnd + 2, next == std::string::npos
-                                                                  ? std::string::npos
-                                                                  : next - lineEnd - 2);
+            const std::string line = head.substr(
+                lineEnd + 2, next == std::string::npos ? std::string::npos : next - lineEnd - 2);
             lineEnd = next;
             const size_t colon = line.find(':');
             if (colon == std::string::npos) continue;
@@ -293,7 +301,9 @@ class FaultProxy {
     }
 
     static bool WriteAnswer(int fd, const Answer& a) {
-        std::string reason = a.status == 200 ? "OK" : a.status == 500 ? "Internal Server Error" : "";
+        std::string reason = a.status == 200   ? "OK"
+                             : a.status == 500 ? "Internal Server Error"
+                                               : "";
         std::string out = "HTTP/1.1 " + std::to_string(a.status) + " " + reason + "\r\n";
         if (!a.contentType.empty()) out += "Content-Type: " + a.contentType + "\r\n";
         out += "Content-Length: " + std::to_string(a.body.size()) + "\r\n";
@@ -329,6 +339,7 @@ class FaultProxy {
         std::lock_guard lock(mutex_);
         number = ++requests_;
         ++open_;
+        ++arrivals_[path];
         if (!started_ || !enabled_) return Fault::None;
         if (!plan_.paths.empty() && plan_.paths.count(path) == 0) return Fault::None;
         if (std::uniform_real_distribution<double>(0, 1)(random_) >= plan_.fraction)
@@ -480,6 +491,7 @@ class FaultProxy {
     int requests_ = 0;
     int open_ = 0;
     int held_ = 0;
+    std::map<std::string, int> arrivals_;
     std::map<Fault, int> counts_;
     std::vector<InjectedFault> log_;
 };
