@@ -82,10 +82,8 @@ class WatchedGame {
         moved_ += seconds;
         Send("advance " + std::to_string(seconds));
     }
-    void Frames(int n) {
-        moved_ += n / 60.0;
-        Send("frames " + std::to_string(n));
-    }
+    // Frames move the game's clock, not the device's (on which requests time out).
+    void Frames(int n) { Send("frames " + std::to_string(n)); }
     double DeviceSeconds() const {
         return moved_ +
                std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
@@ -225,6 +223,7 @@ TEST(FaultRun,
         p.guide = 1;
         p.login_claimed_day = server::DayOf(server.Clock().Now());
         p.next_bot_event_at = server.Clock().Now() + 100'000'000;  // no raids by the bot towns
+        p.coins = 1e12;                                            // never short of coins
         return true;
     });
 
@@ -338,8 +337,8 @@ TEST(FaultRun,
             checkRepair("a merge");
             continue;
         }
-        // The server's offer decides what a tap does: buy for coins when there is room; short of
-        // coins or room, wait for income.
+        // The server's offer decides what a tap does: buy for coins or take a free building when
+        // there is room; else (a video's building: no video completes here) wait.
         const net::PreBuildInfo offer = server::OfferView(server.Mayor(), e2e::Game());
         if (offer.build_type != 0 && offer.build_type != 1) continue;
         if (std::none_of(map.build_info.begin(), map.build_info.end(),
@@ -365,15 +364,19 @@ TEST(FaultRun,
     faultsSeen = -1;
     if (!game.Dead() && mismatches == 0) checkRepair("the end of the run");
     const int crashes = game.Dead() ? 1 : 0;
+    int boardFaults = 0;
+    for (const testsupport::InjectedFault& f : proxy.Log())
+        boardFaults += f.path == "/game/ping" ? 0 : 1;
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf(
-        "fault run: %d commands faulted (%s) of %d requests, %d crashes, %d stuck masks, %d board "
+        "fault run: %d commands faulted (%s; %d board commands) of %d requests, %d crashes, %d "
+        "stuck masks, %d board "
         "mismatches after repair; %d repairs checked against the server; %d purchases, %d merges, "
         "%d boxes, %d rewards, %d alerts closed; longest mask %.1f s; level %d; %.1f s\n",
-        proxy.Total(), proxy.Summary().c_str(), proxy.Requests(), crashes, game.StuckMasks(),
-        mismatches, repairsChecked, purchases, merges, boxes, rewards, alerts, game.LongestMask(),
-        server.Mayor().max_level, seconds);
+        proxy.Total(), proxy.Summary().c_str(), boardFaults, proxy.Requests(), crashes,
+        game.StuckMasks(), mismatches, repairsChecked, purchases, merges, boxes, rewards, alerts,
+        game.LongestMask(), server.Mayor().max_level, seconds);
     std::fflush(stdout);
     EXPECT_EQ(crashes, 0);
     EXPECT_EQ(game.StuckMasks(), 0);
@@ -381,6 +384,7 @@ TEST(FaultRun,
     for (Fault f : {Fault::Delay, Fault::Drop, Fault::Refuse, Fault::Garbage})
         EXPECT_GT(proxy.Count(f), 0) << "no " << testsupport::FaultName(f) << " was made";
     EXPECT_GT(repairsChecked, 10);
+    EXPECT_GT(boardFaults, 0);
     if (!game.Dead()) {
         EXPECT_EQ(game.Send("quit")["ok"], true);
         EXPECT_EQ(game.Wait(), 0) << "the game leaves cleanly";
