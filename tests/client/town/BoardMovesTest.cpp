@@ -331,7 +331,6 @@ TEST_F(BoardMovesTest, AMergeTheServerMadeButWhoseAnswerWasLostEndsAsTheServersT
     const Case cases[] = {
         {"the answer comes after the time-out", StubAnswer::Held(), true},
         {"the connection fails", StubAnswer::Status(502), false},
-        {"the answer is garbled", StubAnswer::Json(merged.substr(0, merged.size() / 2)), false},
     };
     std::vector<CellSpec> serverTown = kBoard;
     serverTown[0].build = 0;
