@@ -378,9 +378,14 @@ void HttpManager::RepairBoard(CmdEnum type) {
         case CmdEnum::CONTINUE_BUILD_BOX:
             if (links_.releasePendingBoardCommand) links_.releasePendingBoardCommand();
             GlobalDispatcher::Instance().DispatchEvent(EventType::REQUESTING, false);
+            // The command may have reached the server and only its answer been lost: the board
+            // is given back at once and then drawn again from the server's town.
+            ReqGetMapInfo();
             return;
         case CmdEnum::COMPOSE_BUILD:
             GlobalDispatcher::Instance().DispatchEvent(EventType::REDUCTION_COMPOSE_BUILD);
+            // The undone merge may have been made on the server: its town decides.
+            ReqGetMapInfo();
             return;
         default:
             return;

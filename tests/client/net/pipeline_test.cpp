@@ -177,7 +177,7 @@ TEST_F(PipelineTest, ATimeOutShowsTheNetworkAlertAndUndoesTheMerge) {
 
     engine::DeviceClock::Instance().Advance(1.0);
     Frame();
-    EXPECT_EQ(Http().QueueSize(), 0u);
+    EXPECT_EQ(Http().QueueSize(), 1u) << "only the town's reload";
     EXPECT_EQ(board.Count(EventType::REDUCTION_COMPOSE_BUILD), 1u);
     EXPECT_EQ(ReturnsFor(returns, CmdEnum::COMPOSE_BUILD),
               (std::vector<std::optional<bool>>{false}));
@@ -187,11 +187,18 @@ TEST_F(PipelineTest, ATimeOutShowsTheNetworkAlertAndUndoesTheMerge) {
     ClickAlertOk();
     EXPECT_EQ(network.Count(EventType::NETWORK_ERROR), 1u);
 
-    // The late answer finds nobody waiting for it.
+    // The merge may have been made on the server: the town is reloaded from it.
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(stub_->Paths(), (std::vector<std::string>{"/game/merge/build", "/game/init"}));
+    EXPECT_EQ(freshMaps, std::vector<int32_t>{10003});
+
+    // The late answer finds nobody waiting for it, and nothing is applied over the reload.
     stub_->ReleaseHeld();
     RunFor(std::chrono::milliseconds(100));
     EXPECT_EQ(handler.calls, 0);
-    EXPECT_EQ(returns.Returns().size(), 1u);
+    EXPECT_EQ(ReturnsFor(returns, CmdEnum::COMPOSE_BUILD),
+              (std::vector<std::optional<bool>>{false}));
+    EXPECT_EQ(freshMaps, std::vector<int32_t>{10003});
 }
 
 TEST_F(PipelineTest, EveryOutcomeShowsRepairsAndAnnouncesWhatItShould) {
@@ -223,28 +230,32 @@ TEST_F(PipelineTest, EveryOutcomeShowsRepairsAndAnnouncesWhatItShould) {
          "", false, false, 0, true, 0, 0},
         {"status 204", CmdEnum::SELECT_GENDER, StubAnswer::Status(204), "", false, std::nullopt, 0,
          false, 0, 0},
+        // A lost board command may have been made on the server: the board is given back (or
+        // the merge undone) and the town reloaded.
         {"status 500 of a buy", CmdEnum::BUY_BUILD, StubAnswer::Status(500, "oops"), "", false,
-         false, 0, false, 1, 0},
+         false, 0, true, 1, 0},
         // A board command without an answer body still gives the board back.
         {"status 204 of a buy", CmdEnum::BUY_BUILD, StubAnswer::Status(204), "", false, false, 0,
-         false, 1, 0},
+         true, 1, 0},
         {"status 302 of a box", CmdEnum::OPEN_BUILD_BOX, StubAnswer::Status(302), "", false, false,
-         0, false, 1, 0},
+         0, true, 1, 0},
         {"status 304 of a box to come", CmdEnum::CONTINUE_BUILD_BOX, StubAnswer::Status(304), "",
-         false, false, 0, false, 1, 0},
+         false, false, 0, true, 1, 0},
         {"status 204 of a merge", CmdEnum::COMPOSE_BUILD, StubAnswer::Status(204), "", false, false,
-         0, false, 0, 1},
+         0, true, 0, 1},
         {"status 404 of a merge", CmdEnum::COMPOSE_BUILD, StubAnswer::Status(404), "", false, false,
-         0, false, 0, 1},
+         0, true, 0, 1},
         {"not JSON", CmdEnum::COMPOSE_BUILD, StubAnswer::Json("<html>bad gateway</html>"), "",
-         false, false, 0, false, 0, 1},
+         false, false, 0, true, 0, 1},
+        {"status 500 of anything else", CmdEnum::SELECT_GENDER, StubAnswer::Status(500), "", false,
+         false, 0, false, 0, 0},
         {"envelope of the wrong type", CmdEnum::SELECT_GENDER,
          StubAnswer::Json(R"({"code":"0","data":{"success":1}})"), "", false, false, 0, false, 0,
          0},
         {"data of the wrong type", CmdEnum::SELECT_GENDER,
          StubAnswer::Json(R"({"code":0,"data":{"success":"yes"}})"), "", false, false, 0, false, 0,
          0},
-        {"a JSON array", CmdEnum::BUY_BUILD, StubAnswer::Json("[1,2]"), "", false, false, 0, false,
+        {"a JSON array", CmdEnum::BUY_BUILD, StubAnswer::Json("[1,2]"), "", false, false, 0, true,
          1, 0},
         {"refused sync", CmdEnum::BUILD_PRODUCT_COIN,
          StubAnswer::Json(R"({"code":2,"error":"later"})"), "", false, std::nullopt, 0, false, 0,
@@ -344,9 +355,12 @@ TEST_F(PipelineTest, ATransportFailureStartsTheQueuedCommandExactlyOnce) {
     Send(CmdEnum::SELECT_GENDER);
     ASSERT_TRUE(RunUntilIdle());
     RunFor(std::chrono::milliseconds(50));
-    EXPECT_EQ(stub_->Paths(), (std::vector<std::string>{"/game/buy/build", "/update/gender"}));
+    // The town's reload after the lost purchase waits behind the command already queued.
+    EXPECT_EQ(stub_->Paths(),
+              (std::vector<std::string>{"/game/buy/build", "/update/gender", "/game/init"}));
     EXPECT_EQ(returns.Returns(), (std::vector<net::ServerReturn>{{CmdEnum::BUY_BUILD, false},
-                                                                 {CmdEnum::SELECT_GENDER, true}}));
+                                                                 {CmdEnum::SELECT_GENDER, true},
+                                                                 {CmdEnum::GAME_INIT, true}}));
     EXPECT_EQ(releases, 1);
     EXPECT_FALSE(AlertShown());
 }
@@ -359,7 +373,9 @@ TEST_F(PipelineTest, AnUnreachableServerFailsSilentlyAndAFailedTownReloadIsRepea
     EventLog returns(Http(), {EventType::SERVER_RETURN});
     Send(CmdEnum::BUY_BUILD);
     ASSERT_TRUE(RunUntilIdle());
-    EXPECT_EQ(returns.Returns(), (std::vector<net::ServerReturn>{{CmdEnum::BUY_BUILD, false}}));
+    // The town's reload after it cannot reach the server either.
+    EXPECT_EQ(returns.Returns(), (std::vector<net::ServerReturn>{{CmdEnum::BUY_BUILD, false},
+                                                                 {CmdEnum::GAME_INIT, false}}));
     EXPECT_EQ(releases, 1);
     EXPECT_FALSE(AlertShown());
 
@@ -470,8 +486,9 @@ TEST_F(PipelineTest, AFormTheHostCannotEncryptNeverLeavesTheDevice) {
     Send(CmdEnum::COMPOSE_BUILD);
     ASSERT_TRUE(RunUntilIdle());
     RunFor(std::chrono::milliseconds(50));
-    EXPECT_EQ(stub_->RequestCount(), 0u);
-    EXPECT_EQ(returns.Returns(), (std::vector<net::ServerReturn>{{CmdEnum::COMPOSE_BUILD, false}}));
+    EXPECT_EQ(stub_->RequestCount(), 0u) << "neither the merge nor the reload after it";
+    EXPECT_EQ(ReturnsFor(returns, CmdEnum::COMPOSE_BUILD),
+              (std::vector<std::optional<bool>>{false}));
     EXPECT_EQ(board.Count(EventType::REDUCTION_COMPOSE_BUILD), 1u);
 }
 

@@ -40,6 +40,9 @@ class BoardFixture : public test::NetFixture {
     void SetUp() override {
         NetFixture::SetUp();
         Start();
+        // The login panel the start opened would enter the town again, on its own timer, with
+        // the profile's town (over any reload the test made meanwhile).
+        Modules().Hide(ModuleType::LoginPanel);
         ConnectTown();
         Town().Reset();
         SlotController::Instance().Reset();

@@ -291,6 +291,9 @@ TEST_F(BoardMovesTest, ATimeOutUndoesEachKindOfMove) {
         const std::vector<int> board = Board();
         const int movedLand = BuildOn(c.from)->LandID();
         stub_->Queue(kMerge, StubAnswer::Held());
+        // The server never made it: the town reloaded after the undo is the one before the drag.
+        stub_->Queue(kInit, StubAnswer::Json(Answer({{"map_info", Map(Cells(kBoard), 1030)}})));
+        const size_t reloads = Sent(kInit);
         // Wait for the merge itself: another command (the energy refresh) may be ahead of it in
         // the queue, and the clock moved below must time out the merge, not that one.
         const size_t before = Sent(kMerge);
@@ -309,6 +312,57 @@ TEST_F(BoardMovesTest, ATimeOutUndoesEachKindOfMove) {
         EXPECT_EQ(BuildOn(c.from)->LandID(), movedLand);
         EXPECT_EQ(Town().isRequesting, net::CmdEnum::NULL_CMD);
         EXPECT_FALSE(Panel()->GetNode()->Find("maskImg")->ActiveSelf());
+        EXPECT_EQ(Sent(kInit) - reloads, 1u);
+    }
+}
+
+// A merge the server made whose answer never came back whole: after the undo the town is
+// reloaded, and the board ends as the server's town, with the merge. A late answer that comes
+// after the reload changes nothing.
+TEST_F(BoardMovesTest, AMergeTheServerMadeButWhoseAnswerWasLostEndsAsTheServersTown) {
+    struct Case {
+        const char* name;
+        StubAnswer answer;
+        bool timesOut;
+    };
+    const std::string merged =
+        Answer({{"update_land",
+                 {{{"land_index", 1}, {"build_id", 0}}, {{"land_index", 2}, {"build_id", 1004}}}}});
+    const Case cases[] = {
+        {"the answer comes after the time-out", StubAnswer::Held(), true},
+        {"the connection fails", StubAnswer::Status(502), false},
+    };
+    std::vector<CellSpec> serverTown = kBoard;
+    serverTown[0].build = 0;
+    serverTown[1].build = 1004;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(kBoard, 1030);
+        StubAnswer late = c.answer;
+        if (c.timesOut) late.body = merged;
+        stub_->Queue(kMerge, late);
+        stub_->Queue(kInit, StubAnswer::Json(Answer({{"map_info", Map(Cells(serverTown), 1030)}})));
+        const size_t reloads = Sent(kInit);
+        const size_t before = Sent(kMerge);
+        DragTo(Grab(0), CellAt(1));
+        ASSERT_TRUE(RunUntil([&] { return Sent(kMerge) > before; }));
+        if (c.timesOut) engine::DeviceClock::Instance().Advance(5.0);
+        ASSERT_TRUE(RunUntil([&] { return Sent(kInit) > reloads; }));
+        Settle();
+        Modules().Hide(ModuleType::AlertPanel);
+        std::vector<int> expected(20, -1);
+        for (size_t i = 0; i < serverTown.size(); ++i) expected[i] = serverTown[i].build;
+        EXPECT_EQ(Model(), expected);
+        EXPECT_EQ(Board(), expected);
+        EXPECT_EQ(Town().isRequesting, net::CmdEnum::NULL_CMD);
+        EXPECT_FALSE(Panel()->GetNode()->Find("maskImg")->ActiveSelf());
+
+        stub_->ReleaseHeld();
+        for (int i = 0; i < 30; ++i) Frame();
+        Settle();
+        EXPECT_EQ(Model(), expected) << "the late answer is not applied over the reload";
+        EXPECT_EQ(Board(), expected);
+        EXPECT_EQ(Sent(kInit) - reloads, 1u);
     }
 }
 
