@@ -69,7 +69,9 @@ TEST(PlayThrough, AnHourFromANewGuestReachesLevelTwelveThroughEveryScreen) {
     std::fflush(stdout);
 
     ASSERT_EQ(report.failure, "");
-    if (kGameMinutes == 60) EXPECT_GE(report.buildingLevel, 12) << "under the shipped rules";
+    if (kGameMinutes == 60) {
+        EXPECT_GE(report.buildingLevel, 12) << "under the shipped rules";
+    }
     for (const char* screen :
          {"login", "story", "guide_buy", "guide_merge", "main", "slot", "tasks", "messages",
           "ranking", "social", "visit", "menu", "handbook", "signin", "GetNewLevelBuildpanel"})
