@@ -22,6 +22,7 @@ namespace {
 
 constexpr std::string_view kPowerIcon = "powerImg";
 constexpr std::string_view kCoinIcon = "coinImg";
+constexpr float kSmallestTitleFontSize = 16;  // still readable on a phone
 // The icon of a task whose kind the game does not know.
 constexpr std::string_view kFallbackKind = "CompleteAllDailyTasks";
 
@@ -48,6 +49,7 @@ void TaskItem::FindWidgets() {
     rewardText = WidgetOf<engine::Text>(root, "rewardText");
     rewardIcon = WidgetOf<engine::Image>(root, "rewardText/rewardIcon");
     nameText = WidgetOf<engine::Text>(root, "nameText");
+    if (nameText != nullptr) titleFontSize_ = nameText->fontSize;
     processText = WidgetOf<engine::Text>(root, "processText");
     taskIcon = WidgetOf<engine::Image>(root, "taskIcon");
     processImg = WidgetOf<engine::Image>(root, "processImg");
@@ -103,7 +105,19 @@ void TaskItem::SetInfo(const net::TaskModel& data) {
 
 void TaskItem::Fill() {
     FindWidgets();
-    if (nameText != nullptr) nameText->text = model.title;
+    if (nameText != nullptr) {
+        // A title longer than its room is drawn smaller rather than under the reward beside it.
+        nameText->text = model.title;
+        nameText->fontSize = titleFontSize_;
+        const float room = nameText->GetNode()->Size().x;
+        // Glyph widths do not scale exactly with the size: a few steps close in on the room.
+        for (int step = 0; step < 4 && nameText->fontSize > kSmallestTitleFontSize; ++step) {
+            const float wide = nameText->PreferredWidth();
+            if (wide <= room) break;
+            nameText->fontSize =
+                std::max(nameText->fontSize * room / wide - 0.5f, kSmallestTitleFontSize);
+        }
+    }
     if (processText != nullptr)
         processText->text = fmt::format("{}/{}", model.current_progress, model.max_progress);
     if (processImg != nullptr)

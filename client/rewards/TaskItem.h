@@ -58,6 +58,7 @@ class TaskItem : public engine::Behaviour {
     void Listen(bool on);
 
     bool found_ = false;
+    float titleFontSize_ = 0;  // the template's: a long title is drawn smaller, never wider
     bool claimPending_ = false;
     bool listening_ = false;
 };

@@ -114,6 +114,27 @@ TEST_F(TaskPanelTest, TheListsShowEachTasksNameProgressRewardIconAndState) {
     EXPECT_FALSE(Widget(kTasks, "baseUI/noNextTaskText")->ActiveSelf());
 }
 
+TEST_F(TaskPanelTest, ALongTitleIsDrawnSmallerSoItEndsBeforeTheReward) {
+    nlohmann::json shortOne = Task(11, 1, 0, 250, 0, "Merge");
+    nlohmann::json longOne = Task(12, 1, 0, 48800, 0, "PlaySlots");
+    longOne["title"] = "Spin the slot machine 10 times";
+    Open(nlohmann::json::array({shortOne, longOne}), nlohmann::json::array());
+    const auto title = [&](int i) {
+        return DailyRow(i)->GetNode()->Find("nameText")->GetComponent<engine::Text>();
+    };
+    const float room = title(1)->GetNode()->Size().x;
+    EXPECT_LE(title(1)->PreferredWidth(), room + 0.5f);
+    EXPECT_LT(title(1)->fontSize, title(0)->fontSize) << "the short title keeps its size";
+    // In the row, the title's room ends before the reward's coin begins.
+    const engine::Node* name = title(1)->GetNode();
+    const engine::Node* reward = DailyRow(1)->GetNode()->Find("rewardText");
+    const engine::Node* icon = reward->Find("rewardIcon");
+    const float titleRight = name->Position().x + room / 2;
+    const float iconLeft =
+        reward->Position().x + icon->Position().x - icon->Size().x * icon->Scale().x / 2;
+    EXPECT_LT(titleRight, iconLeft);
+}
+
 TEST_F(TaskPanelTest, MainListsOfOneAndNoneSayWhatIsLeft) {
     Open(nlohmann::json::array(), nlohmann::json::array({Task(21, 2, 0, 10, 0, "Merge")}));
     EXPECT_TRUE(Widget(kTasks, "baseUI/noNextTaskText")->ActiveSelf());
