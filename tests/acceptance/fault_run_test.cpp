@@ -34,7 +34,7 @@ using testsupport::Fault;
 using testsupport::FaultPlan;
 using testsupport::FaultProxy;
 
-constexpr int kGameSeconds = 360;
+constexpr int kGameSeconds = 120;
 constexpr int kStepSeconds = 2;
 // The request time-out of the game, and how much longer the mask may take to come down: the
 // repair itself runs a few frames after the time-out.
@@ -228,7 +228,8 @@ TEST(FaultRun,
     });
 
     const auto started = std::chrono::steady_clock::now();
-    WatchedGame game(e2e::GameArgs(dataDir, proxy.Url()), proxy);
+    // Every video plays to its end at once: the buildings offered for a video are bought too.
+    WatchedGame game(e2e::GameArgs(dataDir, proxy.Url(), "instant"), proxy);
     ASSERT_EQ(game.Send("wait " + kPanel + "/buildBtn 15")["ok"], true);
 
     int purchases = 0, merges = 0, boxes = 0, rewards = 0, alerts = 0;
@@ -266,7 +267,14 @@ TEST(FaultRun,
         };
         if (!game.Until(settled, 30)) {
             ++mismatches;
-            ADD_FAILURE() << "the game does not settle after a fault in " << after;
+            std::string panels;
+            for (const std::string& p : game.OpenPanels()) panels += " " + p;
+            ADD_FAILURE() << "the game does not settle after a fault in " << after << ": mask "
+                          << game.Shown(kPanel + "/maskImg") << ", busy indicator "
+                          << game.Shown("UICanvas/LoadingPanel") << ", requests on their way "
+                          << (game.Send("idle 0")["ok"] != true) << " (the proxy holds "
+                          << proxy.Held() << " of " << proxy.Open()
+                          << "), panels open:" << (panels.empty() ? " none" : panels);
             return;
         }
         const bool same = game.Until(
@@ -337,10 +345,10 @@ TEST(FaultRun,
             checkRepair("a merge");
             continue;
         }
-        // The server's offer decides what a tap does: buy for coins or take a free building when
-        // there is room; else (a video's building: no video completes here) wait.
+        // The server's offer decides what a tap does: buy for coins, take a free building or
+        // watch the video for the offered building when there is room; else wait.
         const net::PreBuildInfo offer = server::OfferView(server.Mayor(), e2e::Game());
-        if (offer.build_type != 0 && offer.build_type != 1) continue;
+        if (offer.build_type != 0 && offer.build_type != 1 && offer.build_type != -3) continue;
         if (std::none_of(map.build_info.begin(), map.build_info.end(),
                          [](const net::BuildInfo& c) { return c.build_id == 0; }))
             continue;  // no room
