@@ -191,6 +191,31 @@ class WatchedGame {
     int stuck_ = 0;
 };
 
+// Every building node on the board's lines, standing or not: its picture, where it is and
+// whether it is shown, for the message of a board that differs.
+std::string DrawnBuildings(WatchedGame& game) {
+    std::string out;
+    const json board = game.Send("dump " + e2e::kBoard)["node"];
+    if (!board.is_object() || !board.contains("children")) return " (no board)";
+    for (const json& line : board["children"]) {
+        const std::string name = line["name"];
+        if (name != "BuildBaseRect" && !name.starts_with("line"))
+            out += " [" + name + " at " + line["world"].dump() +
+                   (line["active"] == true ? "" : ", hidden") + "]";
+        if (!name.starts_with("line") || !line.contains("children")) continue;
+        for (const json& b : line["children"]) {
+            std::string picture = "?";
+            if (b.contains("children"))
+                for (const json& part : b["children"])
+                    if (part["name"] == "buildImage" && part["picture"].is_string())
+                        picture = part["picture"];
+            out += " [" + name + " " + picture + " at " + b["world"].dump() +
+                   (b["active"] == true ? "" : ", hidden") + "]";
+        }
+    }
+    return out;
+}
+
 // A pair of equal buildings that has a next level: {from, to}, or {-1, -1}.
 std::pair<int, int> EqualPair(const std::map<int, int>& standing) {
     for (auto a = standing.begin(); a != standing.end(); ++a) {
@@ -289,7 +314,8 @@ TEST(FaultRun,
             ADD_FAILURE() << "after a fault in " << after << " (" << proxy.Summary()
                           << ") the board " << testing::PrintToString(game.Board().Standing())
                           << " differs from the server's "
-                          << testing::PrintToString(e2e::StandingOnMap(server.Map()));
+                          << testing::PrintToString(e2e::StandingOnMap(server.Map()))
+                          << "; the board's buildings as drawn:" << DrawnBuildings(game);
         }
     };
 
