@@ -2,6 +2,8 @@
 // the coin ping, land, income doubling, gift and coin rain, the main gift box and the offline
 // coins. Each handler applies its answer in a fixed order: the town controller, the player's
 // records, then the events.
+#include <algorithm>
+
 #include "client/app/core/Debug.h"
 #include "client/app/dialogs/PopMessageUtil.h"
 #include "client/app/events/GamesManager.h"
@@ -99,6 +101,14 @@ void HttpManager::ReqContinueBuildBox(int32_t mapID) {
 
 void HttpManager::ReqHeart(int32_t mapID) {
     (void)mapID;
+    // One ping waits or is under way at a time: a ping that hangs takes longer than the pause
+    // between two, so on a bad network the queue would otherwise grow without end and every
+    // board command would wait behind a row of pings. The one that goes brings the latest
+    // total anyway.
+    if (std::any_of(httpQueue_.begin(), httpQueue_.end(), [](const HttpQueue& entry) {
+            return entry.type == CmdEnum::BUILD_PRODUCT_COIN;
+        }))
+        return;
     Send(CmdEnum::BUILD_PRODUCT_COIN, &buildProductCoinForm_,
          ResultHandler::Bind<&HttpManager::OnHeart>(this));
 }

@@ -120,12 +120,14 @@ class TestServer {
     std::unique_ptr<server::Server> server_;
 };
 
-// The game's arguments: headless, automated, no video ever ready; against `url`, or against the
-// embedded server (whose database is `<dataDir>/server.db`) when `url` is empty.
-inline std::vector<std::string> GameArgs(const std::string& dataDir, const std::string& url = {}) {
+// The game's arguments: headless, automated, no video ever ready unless `ads` says otherwise
+// ("instant": every video plays to its end at once); against `url`, or against the embedded
+// server (whose database is `<dataDir>/server.db`) when `url` is empty.
+inline std::vector<std::string> GameArgs(const std::string& dataDir, const std::string& url = {},
+                                         const std::string& ads = "fail") {
     std::vector<std::string> args{
         test::GameExecutable(), "--headless", "--automation", "--window", "360x640",
-        "--data-dir",           dataDir,      "--ads",        "fail"};
+        "--data-dir",           dataDir,      "--ads",        ads};
     if (!url.empty()) {
         args.push_back("--server");
         args.push_back(url);

@@ -479,6 +479,24 @@ TEST_F(PipelineTest, ASyncThatNeverAnswersIsDroppedWithoutAnAlert) {
     EXPECT_FALSE(AlertShown());
 }
 
+// A hanging ping outlasts the pause between two pings: the pings that come meanwhile do not
+// queue up behind it, or a board command sent later would wait behind all of them.
+TEST_F(PipelineTest, APingThatHangsIsNotJoinedByMorePings) {
+    stub_->On("/game/ping", StubAnswer::Held());
+    Http().ReqHeart(1);
+    ASSERT_TRUE(RunUntil([&] { return stub_->RequestCount() == 1; }));
+    Http().ReqHeart(1);
+    Http().ReqHeart(1);
+    EXPECT_EQ(Http().QueueSize(), 1u);
+    Http().ReqGetMapInfo();
+    EXPECT_EQ(Http().QueueSize(), 2u) << "other commands still queue";
+    engine::DeviceClock::Instance().Advance(5.0);
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(stub_->Paths(), (std::vector<std::string>{"/game/ping", "/game/init"}));
+    Http().ReqHeart(1);
+    EXPECT_EQ(Http().QueueSize(), 1u) << "a ping once the last one has ended";
+}
+
 TEST_F(PipelineTest, AFormTheHostCannotEncryptNeverLeavesTheDevice) {
     host_.encryptionWorks = false;
     EventLog returns(Http(), {EventType::SERVER_RETURN});
