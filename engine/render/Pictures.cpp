@@ -19,6 +19,9 @@ namespace {
 // Rasters are made at most this large on a side: beyond that a picture is drawn upscaled.
 constexpr float kMaxRasterSide = 4096;
 constexpr int kStepsPerDoubling = 4;
+// SVG rasters not asked for since the last trim are freed, least recently used first, while all
+// of them together take more than this.
+constexpr size_t kRasterBudgetBytes = size_t{16} << 20;
 
 int StepIndex(float wanted) {
     // The small epsilon keeps exact steps (1, 2, 0.5 ...) on themselves despite rounding.
@@ -35,14 +38,28 @@ bool EndsWith(std::string_view s, std::string_view suffix) {
 
 }  // namespace
 
+struct Pictures::Raster {
+    SurfacePtr surface;
+    uint64_t id = 0;
+    uint64_t lastUse = 0;
+};
+
 struct Pictures::Entry {
     bool ok = false;
     bool svg = false;
-    std::vector<uint8_t> svgData;  // kept to rasterise at other sizes
+    std::vector<uint8_t> svgData;  // kept to rasterise at any size
     Vec2 native{};
-    SurfacePtr nativeRaster;
-    std::map<int, SurfacePtr> rasters;  // SVG rasters by step index (step 0 is nativeRaster)
+    Raster nativeRaster;            // a PNG's or JPEG's only raster (an SVG's is in rasters)
+    std::map<int, Raster> rasters;  // SVG rasters by step index, made when asked for
 };
+
+namespace {
+
+size_t BytesOf(const SDL_Surface* s) {
+    return static_cast<size_t>(s->h) * static_cast<size_t>(s->pitch);
+}
+
+}  // namespace
 
 Pictures& Pictures::Instance() {
     static Pictures instance;
@@ -59,7 +76,31 @@ float Pictures::StepScale(float wanted) {
 
 void Pictures::Clear() {
     entries_.clear();
+    rasterBytes_ = 0;
     ++generation_;
+}
+
+void Pictures::Trim() {
+    const uint64_t now = useTick_++;
+    while (rasterBytes_ > kRasterBudgetBytes) {
+        // The least recently used SVG raster not asked for since the last trim.
+        std::map<int, Raster>* owner = nullptr;
+        std::map<int, Raster>::iterator oldest;
+        for (auto& [path, e] : entries_)
+            for (auto it = e->rasters.begin(); it != e->rasters.end(); ++it)
+                if (it->second.surface && it->second.lastUse < now &&
+                    (owner == nullptr || it->second.lastUse < oldest->second.lastUse)) {
+                    owner = &e->rasters;
+                    oldest = it;
+                }
+        if (owner == nullptr) return;
+        rasterBytes_ -= BytesOf(oldest->second.surface.get());
+        oldest->second.surface.reset();
+    }
+}
+
+size_t Pictures::RasterBytes() const {
+    return rasterBytes_;
 }
 
 uint64_t Pictures::Generation() {
@@ -95,6 +136,7 @@ Pictures::Entry* Pictures::Load(std::string_view path) {
     if (!Decode(*e, std::move(*bytes), EndsWith(*file, ".svg")))
         Log::WarnOnce(fmt::format("picture \"{}\" could not be decoded ({}): {}", path, *file,
                                   IMG_GetError()));
+    if (e->nativeRaster.surface) e->nativeRaster.id = nextRasterId_++;
     return e;
 }
 
@@ -105,15 +147,16 @@ bool Pictures::Decode(Entry& e, std::vector<uint8_t> bytes, bool svgByName) {
     e.svg = svgByName || IMG_isSVG(rw) != 0;
     SDL_RWseek(rw, 0, RW_SEEK_SET);
     // At its own size: an SVG's width and height, a PNG's pixels.
-    e.nativeRaster = ToRgba32(e.svg ? IMG_LoadSVG_RW(rw) : IMG_Load_RW(rw, 0));
+    SurfacePtr raster = ToRgba32(e.svg ? IMG_LoadSVG_RW(rw) : IMG_Load_RW(rw, 0));
     SDL_RWclose(rw);
-    if (!e.nativeRaster || e.nativeRaster->w <= 0 || e.nativeRaster->h <= 0) {
-        e.nativeRaster.reset();
-        return false;
-    }
+    if (!raster || raster->w <= 0 || raster->h <= 0) return false;
     e.ok = true;
-    e.native = {static_cast<float>(e.nativeRaster->w), static_cast<float>(e.nativeRaster->h)};
-    if (e.svg) e.svgData = std::move(bytes);
+    e.native = {static_cast<float>(raster->w), static_cast<float>(raster->h)};
+    // An SVG is rasterised again at the sizes it is drawn; this one only told its size.
+    if (e.svg)
+        e.svgData = std::move(bytes);
+    else
+        e.nativeRaster.surface = std::move(raster);
     return true;
 }
 
@@ -123,10 +166,13 @@ bool Pictures::AddFromBytes(std::string_view name, const void* bytes, size_t siz
     const auto* p = static_cast<const uint8_t*>(bytes);
     const bool ok = p != nullptr && Decode(*entry, std::vector<uint8_t>(p, p + size), false);
     if (!ok) Log::Warn("picture \"{}\": the bytes given are not a picture", name);
+    if (entry->nativeRaster.surface) entry->nativeRaster.id = nextRasterId_++;
     auto it = entries_.find(name);
     if (it == entries_.end()) {
         entries_.emplace(std::string(name), std::move(entry));
     } else {
+        for (const auto& [step, r] : it->second->rasters)
+            if (r.surface) rasterBytes_ -= BytesOf(r.surface.get());
         it->second = std::move(entry);
         // Surfaces were freed: renderers must not match textures by their addresses any more.
         ++generation_;
@@ -140,33 +186,77 @@ std::optional<Vec2> Pictures::NativeSize(std::string_view path) {
     return e->native;
 }
 
-const SDL_Surface* Pictures::ForDrawing(std::string_view path, Vec2 pixelSize) {
+int Pictures::StepFor(const Entry& e, Vec2 pixelSize) {
+    const float wanted = std::max(pixelSize.x / e.native.x, pixelSize.y / e.native.y);
+    if (!(wanted > 0) || !std::isfinite(wanted)) return 0;
+    int step = StepIndex(wanted);
+    const float longest = std::max(e.native.x, e.native.y);
+    while (step > 0 && longest * StepToScale(step) > kMaxRasterSide) --step;
+    return step;
+}
+
+Pictures::Raster& Pictures::Slot(Entry& e, int step) {
+    auto it = e.rasters.find(step);
+    if (it == e.rasters.end())
+        it = e.rasters.emplace(step, Raster{nullptr, nextRasterId_++, 0}).first;
+    it->second.lastUse = useTick_;
+    return it->second;
+}
+
+uint64_t Pictures::IdFor(std::string_view path, Vec2 pixelSize) {
+    Entry* e = Load(path);
+    if (!e->ok) return 0;
+    if (!e->svg) return e->nativeRaster.id;
+    return Slot(*e, StepFor(*e, pixelSize)).id;
+}
+
+const SDL_Surface* Pictures::ForDrawing(std::string_view path, Vec2 pixelSize, uint64_t* id) {
     Entry* e = Load(path);
     if (!e->ok) return nullptr;
-    if (!e->svg) return e->nativeRaster.get();
-    const float wanted = std::max(pixelSize.x / e->native.x, pixelSize.y / e->native.y);
-    if (!(wanted > 0) || !std::isfinite(wanted)) return e->nativeRaster.get();
-    int step = StepIndex(wanted);
-    const float longest = std::max(e->native.x, e->native.y);
-    while (step > 0 && longest * StepToScale(step) > kMaxRasterSide) --step;
-    if (step == 0) return e->nativeRaster.get();
-    if (auto it = e->rasters.find(step); it != e->rasters.end()) return it->second.get();
+    const Raster* r = &e->nativeRaster;
+    if (e->svg) {
+        const int step = StepFor(*e, pixelSize);
+        r = SvgRaster(*e, step);
+        // Should a sized raster fail (memory), the native one still draws, only blurrier.
+        if (r == nullptr && step != 0) r = SvgRaster(*e, 0);
+        if (r == nullptr) return nullptr;
+    }
+    if (id != nullptr) *id = r->id;
+    return r->surface.get();
+}
 
+void Pictures::Release(std::string_view path, Vec2 pixelSize) {
+    auto it = entries_.find(path);
+    if (it == entries_.end() || !it->second->svg) return;
+    Entry& e = *it->second;
+    auto slot = e.rasters.find(StepFor(e, pixelSize));
+    if (slot == e.rasters.end() || !slot->second.surface) return;
+    rasterBytes_ -= BytesOf(slot->second.surface.get());
+    slot->second.surface.reset();
+}
+
+const Pictures::Raster* Pictures::SvgRaster(Entry& e, int step) {
+    Raster& r = Slot(e, step);
+    if (r.surface) return &r;
     const float k = StepToScale(step);
-    const int w = std::max(1, static_cast<int>(std::ceil(e->native.x * k)));
-    const int h = std::max(1, static_cast<int>(std::ceil(e->native.y * k)));
-    SDL_RWops* rw = SDL_RWFromConstMem(e->svgData.data(), static_cast<int>(e->svgData.size()));
-    SurfacePtr raster = ToRgba32(IMG_LoadSizedSVG_RW(rw, w, h));
+    const int w = std::max(1, static_cast<int>(std::ceil(e.native.x * k)));
+    const int h = std::max(1, static_cast<int>(std::ceil(e.native.y * k)));
+    SDL_RWops* rw = SDL_RWFromConstMem(e.svgData.data(), static_cast<int>(e.svgData.size()));
+    if (rw == nullptr) return nullptr;
+    // The native size comes out exactly as the first decoding made it.
+    r.surface = ToRgba32(step == 0 ? IMG_LoadSVG_RW(rw) : IMG_LoadSizedSVG_RW(rw, w, h));
     SDL_RWclose(rw);
-    // Should the sized raster fail (memory), the native one still draws, only blurrier.
-    if (!raster) return e->nativeRaster.get();
-    return e->rasters.emplace(step, std::move(raster)).first->second.get();
+    if (!r.surface) return nullptr;
+    rasterBytes_ += BytesOf(r.surface.get());
+    return &r;
 }
 
 std::optional<float> Pictures::AlphaAt(std::string_view path, Vec2 uv) {
-    const Entry* e = Load(path);
+    Entry* e = Load(path);
     if (!e->ok || !std::isfinite(uv.x) || !std::isfinite(uv.y)) return std::nullopt;
-    const SDL_Surface* s = e->nativeRaster.get();
+    const Raster* r = e->svg ? SvgRaster(*e, 0) : &e->nativeRaster;
+    if (r == nullptr) return std::nullopt;
+    const SDL_Surface* s = r->surface.get();
     const int px = std::clamp(static_cast<int>(uv.x * static_cast<float>(s->w)), 0, s->w - 1);
     const int py = std::clamp(static_cast<int>(uv.y * static_cast<float>(s->h)), 0, s->h - 1);
     // RGBA32 keeps the bytes R, G, B, A in memory order; our own surfaces need no locking.
@@ -178,7 +268,10 @@ std::optional<float> Pictures::AlphaAt(std::string_view path, Vec2 uv) {
 size_t Pictures::RasterCount(std::string_view path) const {
     auto it = entries_.find(path);
     if (it == entries_.end() || !it->second->ok) return 0;
-    return 1 + it->second->rasters.size();
+    if (!it->second->svg) return 1;
+    return static_cast<size_t>(
+        std::count_if(it->second->rasters.begin(), it->second->rasters.end(),
+                      [](const auto& slot) { return slot.second.surface != nullptr; }));
 }
 
 }  // namespace engine

@@ -36,6 +36,9 @@ constexpr size_t kSpareTextEntries = 64;
 // again at the exact scale once the scale has stood still for a few frames.
 constexpr float kTextScaleSlack = 0.15f;
 constexpr uint64_t kTextSettleFrames = 8;
+// Picture textures no frame drew since the last one are dropped, least recently drawn first,
+// while they all take more than this (the software renderer keeps them in main memory).
+constexpr size_t kPictureTextureBudgetBytes = size_t{16} << 20;
 
 Color GreyOf(Color c) {
     const auto l = static_cast<uint8_t>(std::lround(0.299 * c.r + 0.587 * c.g + 0.114 * c.b));
@@ -73,7 +76,15 @@ struct SdlRenderer::State {
     // Plain rectangles stretch a white texture. It has a few texels so that the software
     // renderer, which scales the source rectangle when it clips, never rounds it to nothing.
     TexturePtr white;
-    std::map<std::pair<const SDL_Surface*, bool>, TexturePtr> pictures;
+    // Picture textures by the raster's id and whether greyed.
+    struct PictureTexture {
+        TexturePtr texture;
+        size_t bytes = 0;
+        uint64_t lastFrame = 0;
+        int w = 0, h = 0;
+    };
+    std::map<std::pair<uint64_t, bool>, PictureTexture> pictures;
+    size_t pictureBytes = 0;
     uint64_t picturesGeneration = 0;
     struct TextEntry {
         uint64_t serial = 0;
@@ -101,6 +112,7 @@ struct SdlRenderer::State {
     State() { spareTexts.reserve(kSpareTextEntries); }
     void DropTextures() {
         pictures.clear();
+        pictureBytes = 0;
         texts.clear();
         spareTexts.clear();
         white.reset();
@@ -113,6 +125,19 @@ struct SdlRenderer::State {
         node.key() = text;
         node.mapped() = TextEntry{};
         return texts.insert(std::move(node)).position->second;
+    }
+    // Drops picture textures this frame did not draw while they all take more than the budget.
+    void TrimPictures() {
+        while (pictureBytes > kPictureTextureBudgetBytes) {
+            auto oldest = pictures.end();
+            for (auto it = pictures.begin(); it != pictures.end(); ++it)
+                if (it->second.lastFrame < frame &&
+                    (oldest == pictures.end() || it->second.lastFrame < oldest->second.lastFrame))
+                    oldest = it;
+            if (oldest == pictures.end()) return;
+            pictureBytes -= oldest->second.bytes;
+            pictures.erase(oldest);
+        }
     }
     // Forgets the texts no frame drew for a while.
     void SweepTexts() {
@@ -191,14 +216,27 @@ class Painter {
   private:
     SDL_Renderer* R() const { return s_.renderer.get(); }
 
-    SDL_Texture* TextureFor(const SDL_Surface* surface, bool grey) {
-        const auto key = std::make_pair(surface, grey);
-        if (auto it = s_.pictures.find(key); it != s_.pictures.end()) return it->second.get();
+    // The texture of `picture` drawn at `px` pixels (greyed when asked), made when missing; the
+    // picture's raster is released once copied, so that only the texture holds its pixels.
+    const SdlRenderer::State::PictureTexture* TextureFor(const std::string& picture, Vec2 px,
+                                                         bool grey) {
+        Pictures& pics = Pictures::Instance();
+        uint64_t id = pics.IdFor(picture, px);
+        if (id == 0) return nullptr;
+        if (auto it = s_.pictures.find({id, grey}); it != s_.pictures.end()) {
+            it->second.lastFrame = s_.frame;
+            return &it->second;
+        }
+        const SDL_Surface* surface = pics.ForDrawing(picture, px, &id);
+        if (surface == nullptr) return nullptr;
         SurfacePtr greyed;
         if (grey) greyed = GreyCopy(surface);
         const SDL_Surface* src = grey ? greyed.get() : surface;
-        if (src == nullptr) return nullptr;
-        TexturePtr tex(SDL_CreateTextureFromSurface(R(), const_cast<SDL_Surface*>(src)));
+        TexturePtr tex;
+        if (src != nullptr)
+            tex.reset(SDL_CreateTextureFromSurface(R(), const_cast<SDL_Surface*>(src)));
+        const int w = surface->w, h = surface->h;
+        pics.Release(picture, px);
         if (!tex) {
             Log::WarnOnce(fmt::format("renderer: texture could not be made: {}", SDL_GetError()));
             return nullptr;
@@ -206,7 +244,10 @@ class Painter {
         SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(tex.get(), SDL_ScaleModeLinear);
         ++stats_.texturesMade;
-        return s_.pictures.emplace(key, std::move(tex)).first->second.get();
+        const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+        s_.pictureBytes += bytes;
+        SdlRenderer::State::PictureTexture entry{std::move(tex), bytes, s_.frame, w, h};
+        return &s_.pictures.emplace(std::make_pair(id, grey), std::move(entry)).first->second;
     }
 
     // Draws `tex` (or its `src` part) over the local rectangle `r` under the screen transform
@@ -263,11 +304,11 @@ class Painter {
         } else {
             const Vec2 px{r.w * m.ApplyVector({1, 0}).Length(),
                           r.h * m.ApplyVector({0, 1}).Length()};
-            const SDL_Surface* surface = Pictures::Instance().ForDrawing(image.picture, px);
-            if (surface == nullptr) return;
-            tex = TextureFor(surface, image.grey);
-            tw = surface->w;
-            th = surface->h;
+            const SdlRenderer::State::PictureTexture* t = TextureFor(image.picture, px, image.grey);
+            if (t == nullptr) return;
+            tex = t->texture.get();
+            tw = t->w;
+            th = t->h;
         }
         if (tex == nullptr) return;
         const Color tint = image.grey ? GreyOf(image.color) : image.color;
@@ -412,10 +453,9 @@ class Painter {
                               Affine::Scale({p.scale, p.scale});
             const Vec2 px{r.w * pm.ApplyVector({1, 0}).Length(),
                           r.h * pm.ApplyVector({0, 1}).Length()};
-            const SDL_Surface* surface = Pictures::Instance().ForDrawing(burst.picture, px);
-            if (surface == nullptr) return;
-            if (SDL_Texture* tex = TextureFor(surface, false))
-                Quad(tex, nullptr, r, pm, Color{255, 255, 255, 255}, AlphaByte(a));
+            const SdlRenderer::State::PictureTexture* t = TextureFor(burst.picture, px, false);
+            if (t == nullptr) return;
+            Quad(t->texture.get(), nullptr, r, pm, Color{255, 255, 255, 255}, AlphaByte(a));
         }
     }
 
@@ -533,6 +573,7 @@ void SdlRenderer::DrawFrame(const Node& root) {
     State& s = *state_;
     if (Pictures::Instance().Generation() != s.picturesGeneration) {
         s.pictures.clear();
+        s.pictureBytes = 0;
         s.picturesGeneration = Pictures::Instance().Generation();
     }
     stats_ = {};
@@ -554,6 +595,8 @@ void SdlRenderer::DrawFrame(const Node& root) {
     Painter(s, stats_).DrawNode(root, screen, 1.0f);
     SDL_RenderSetClipRect(s.renderer.get(), nullptr);
 
+    s.TrimPictures();
+    Pictures::Instance().Trim();
     ++s.frame;
     if (s.frame % kSweepEvery == 0) s.SweepTexts();
 }

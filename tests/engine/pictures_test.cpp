@@ -52,6 +52,31 @@ TEST_F(PicturesTest, SvgIsRasterisedPerSizeStepAndCached) {
     EXPECT_TRUE(log_.lines().empty());
 }
 
+TEST_F(PicturesTest, AReleasedRasterKeepsItsIdAndIsMadeAgainWhenAskedFor) {
+    Pictures& pics = Pictures::Instance();
+    const std::string path = "Texture/test/halves";
+    const uint64_t id = pics.IdFor(path, {300, 150});
+    ASSERT_NE(id, 0u);
+    EXPECT_EQ(pics.RasterCount(path), 0u);  // the id alone rasterises nothing
+    EXPECT_NE(pics.IdFor(path, {100, 50}), id);
+
+    uint64_t drawn = 0;
+    const SDL_Surface* first = pics.ForDrawing(path, {300, 150}, &drawn);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(drawn, id);
+    const int w = first->w;
+    EXPECT_GT(pics.RasterBytes(), 0u);
+
+    pics.Release(path, {300, 150});
+    EXPECT_EQ(pics.RasterCount(path), 0u);
+    EXPECT_EQ(pics.RasterBytes(), 0u);
+    const SDL_Surface* again = pics.ForDrawing(path, {300, 150}, &drawn);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(drawn, id);
+    EXPECT_EQ(again->w, w);
+    EXPECT_TRUE(log_.lines().empty());
+}
+
 TEST_F(PicturesTest, StepScaleRoundsUpToQuarterDoublings) {
     const struct {
         float wanted, step;

@@ -207,11 +207,15 @@ TEST_F(RenderTest, StillFrameUploadsNothingAgain) {
         EXPECT_EQ(renderer_->LastFrame().drawCalls, 3);
     }
     // A scale tween from 1 to 1.1 stays within two raster steps.
+    int made = 0;
     for (int i = 0; i <= 20; ++i) {
         pic->SetScale(1.0f + 0.005f * static_cast<float>(i));
         renderer_->Render(root_);
+        made += renderer_->LastFrame().texturesMade;
     }
-    EXPECT_LE(Pictures::Instance().RasterCount("Texture/test/coin"), 2u);
+    EXPECT_LE(made, 1);
+    // Once uploaded, only the texture keeps the picture's pixels.
+    EXPECT_EQ(Pictures::Instance().RasterCount("Texture/test/coin"), 0u);
     text->text = "Coins: 13";
     renderer_->Render(root_);
     EXPECT_EQ(renderer_->LastFrame().textsRendered, 1);
@@ -239,6 +243,27 @@ TEST_F(RenderTest, StillFrameUploadsNothingAgain) {
     Node::FlushDestroyed();
     for (int i = 0; i < 200; ++i) renderer_->Render(root_);
     EXPECT_EQ(renderer_->CachedTextures(), cached - 1);
+}
+
+TEST_F(RenderTest, PictureTexturesNotDrawnAreDroppedBeyondABudget) {
+    Node* pic = root_.CreateChild("pic");
+    pic->AddComponent<Image>()->picture = "Texture/test/coin";
+    const size_t before = renderer_->CachedTextures();
+    const auto draw = [&](float side) {
+        pic->SetSize({side, side});
+        renderer_->Render(root_);
+        return renderer_->LastFrame().texturesMade;
+    };
+    // Rasters of 1218, 1448 and 1722 pixels a side (5.9, 8.4 and 11.9 MB). The first two fit the
+    // budget together and stay while the other is drawn.
+    EXPECT_EQ(draw(1210), 1);
+    EXPECT_EQ(draw(1440), 1);
+    EXPECT_EQ(draw(1210), 0);
+    EXPECT_EQ(renderer_->CachedTextures(), before + 2);
+    // The third does not fit with them: those not drawn go, and are made again when drawn.
+    EXPECT_EQ(draw(1710), 1);
+    EXPECT_EQ(renderer_->CachedTextures(), before + 1);
+    EXPECT_EQ(draw(1210), 1);
 }
 
 TEST_F(RenderTest, OutlinedTextAndMissingPicturesDrawSafely) {
