@@ -63,6 +63,10 @@ void DragUI::EndDrag(engine::Vec2 position) {
     exitTime = 0;
     globalMousePos = position;
     GetNode()->SetWorldPosition(globalMousePos + offset);
+    // The building dropped on is the one the footprint overlaps where it is let go: the last
+    // move may have come in the frame of the release, after the last trigger step, and the
+    // building touched last may be one crossed on the way.
+    TakeNearestTouched();
     engine::Node* other = otherCollision.Get();
     const auto* build = GetNode()->GetComponent<BuildComponent>();
     const bool onDelete = build != nullptr && build->NeedDestroy();
@@ -103,9 +107,16 @@ void DragUI::OnTriggerEnter(const engine::TriggerContact& contact) {
 
 void DragUI::OnTriggerExit(const engine::TriggerContact& contact) {
     if (!isCollision || contact.otherId != otherCollisionId) return;
-    isCollision = false;
-    otherCollision = {};
-    otherCollisionId = 0;
+    // Leaving the building touched last does not leave the others touched since.
+    TakeNearestTouched();
+}
+
+void DragUI::TakeNearestTouched() {
+    const auto* body = GetNode()->GetComponent<engine::TriggerBody>();
+    engine::TriggerBody* other = body != nullptr ? body->NearestOverlapping(kBuildTag) : nullptr;
+    isCollision = other != nullptr;
+    otherCollision = other != nullptr ? other->GetNode()->Ref() : engine::NodeRef{};
+    otherCollisionId = other != nullptr ? other->Id() : 0;
 }
 
 }  // namespace client

@@ -11,12 +11,12 @@
 namespace client {
 
 // Lets the player drag the building it sits on. The building follows the pointer, the point the
-// player pressed staying under it; on release it
-// announces the drop: DRAG_OVER_BUILD (its node) when it touches no other building, else
-// COLLISION_BUILD ([its node, the touched building's node]). A drop that touches a building while
-// the building also touches the delete button is announced as DRAG_OVER_BUILD: the board sends
-// such a building back to its cell. A pointer that stays off the building for `kExitSeconds`
-// during a drag ends the drag as if it had been released there.
+// player pressed staying under it; on release it announces the drop: DRAG_OVER_BUILD (its node)
+// when its footprint overlaps no other building where it is let go, else COLLISION_BUILD ([its
+// node, the node of the overlapped building whose centre is nearest]). A drop that touches a
+// building while the building also touches the delete button is announced as DRAG_OVER_BUILD: the
+// board sends such a building back to its cell. A pointer that stays off the building for
+// `kExitSeconds` during a drag ends the drag as if it had been released there.
 class DragUI : public engine::Behaviour,
                public engine::PointerHandler,
                public engine::TriggerListener {
@@ -28,7 +28,8 @@ class DragUI : public engine::Behaviour,
     bool IsDrag() const { return isDrag; }
     bool IsClick() const { return isClick; }
     bool IsCollision() const { return isCollision; }
-    // The building touched last during the drag, or nullptr.
+    // The building touched: the one entered last while it is still touched, else the nearest
+    // still touched; at the drop, the nearest where the building is let go. nullptr for none.
     engine::Node* OtherCollision() const { return otherCollision.Get(); }
 
     uint32_t HandledPointerEvents() const override;
@@ -48,6 +49,8 @@ class DragUI : public engine::Behaviour,
     // Dragging is refused while the building may not move (stolen or robbed).
     bool MayDrag() const;
     void EndDrag(engine::Vec2 position);
+    // Takes as the touched building the one nearest among those the footprint overlaps now.
+    void TakeNearestTouched();
 
     engine::Vec2 globalMousePos{};
     engine::Vec2 offset{};

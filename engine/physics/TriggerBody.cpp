@@ -26,10 +26,18 @@ std::vector<Notice>& Notices() {
     return notices;
 }
 
-bool InScene(const TriggerBody& body, const Node& scene) {
+const Node* RootOf(const TriggerBody& body) {
     const Node* n = body.GetNode();
     while (n != nullptr && n->Parent() != nullptr) n = n->Parent();
-    return n == &scene;
+    return n;
+}
+
+bool InScene(const TriggerBody& body, const Node& scene) {
+    return RootOf(body) == &scene;
+}
+
+Vec2 CentreOf(const Rect& r) {
+    return {r.x + r.w / 2, r.y + r.h / 2};
 }
 
 // The body when it is still on that node, else nullptr.
@@ -72,6 +80,29 @@ bool TriggerBody::IsTouching(const TriggerBody& other) const {
 bool TriggerBody::IsTouchingTag(std::string_view t) const {
     return std::any_of(contacts_.begin(), contacts_.end(),
                        [&](const Contact& c) { return c.tag == t; });
+}
+
+TriggerBody* TriggerBody::NearestOverlapping(std::string_view t) const {
+    if (!IsActiveAndEnabled()) return nullptr;
+    const Node* scene = RootOf(*this);
+    const Rect mine = WorldRect();
+    const Vec2 centre = CentreOf(mine);
+    TriggerBody* nearest = nullptr;
+    float nearestDistance = 0;
+    using List = ActiveList<TriggerBody>;
+    for (size_t i = 0; i < List::Slots(); ++i) {
+        TriggerBody* b = List::At(i);
+        if (b == nullptr || b == this || b->tag != t || RootOf(*b) != scene) continue;
+        const Rect r = b->WorldRect();
+        if (!mine.Overlaps(r)) continue;
+        const Vec2 d = CentreOf(r) - centre;
+        const float distance = d.x * d.x + d.y * d.y;
+        if (nearest == nullptr || distance < nearestDistance) {
+            nearest = b;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
 }
 
 TriggerBody* TriggerBody::Resolve(const Contact& c) const {

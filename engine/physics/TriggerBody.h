@@ -60,6 +60,10 @@ class TriggerBody : public Component {
     size_t ContactCount() const { return contacts_.size(); }
     bool IsTouching(const TriggerBody& other) const;
     bool IsTouchingTag(std::string_view tag) const;
+    // Of the other active bodies tagged `tag` in this body's scene that overlap it where the
+    // nodes stand now (not as of the last step), the one whose centre is nearest this body's
+    // centre; nullptr when none does. For a decision that cannot wait for the next step.
+    [[nodiscard]] TriggerBody* NearestOverlapping(std::string_view tag) const;
 
     void OnActiveChanged(bool active) override;
 

@@ -127,6 +127,26 @@ TEST_F(TriggerTest, PartnersHearTheExitOfADeactivatedOrDestroyedBody) {
     EXPECT_EQ(log, (std::vector<std::string>{"a+B", "b+A"}));
 }
 
+// Asked between two steps, a body answers from where the nodes stand now.
+TEST_F(TriggerTest, TheNearestOverlappingBodyOfATag) {
+    Node* dragged = Body("dragged", "BUILD", {-400, 0});
+    Node* far = Body("far", "BUILD", {70, 0});
+    Node* near = Body("near", "BUILD", {-40, 40});
+    Body("bin", "DELETE_BTN", {10, 0});
+    Body("hidden", "BUILD", {0, 10})->SetActive(false);
+    std::unique_ptr<Node> aside = Body("aside", "BUILD", {0, 0})->Detach();
+    Frames(1);
+    const TriggerBody& body = *dragged->GetComponent<TriggerBody>();
+    EXPECT_EQ(body.NearestOverlapping("BUILD"), nullptr);
+
+    dragged->SetPosition({0, 0});  // no step since: the contacts are those of the old place
+    EXPECT_EQ(body.ContactCount(), 0u);
+    EXPECT_EQ(body.NearestOverlapping("BUILD"), near->GetComponent<TriggerBody>());
+    near->SetPosition({-40, 100});  // edges that only touch do not overlap
+    EXPECT_EQ(body.NearestOverlapping("BUILD"), far->GetComponent<TriggerBody>());
+    EXPECT_EQ(body.NearestOverlapping("LAND"), nullptr);
+}
+
 TEST_F(TriggerTest, ABodyFollowsWhatItsAncestorsDo) {
     // Two boards side by side, a body in a cell of each: only their ancestors move.
     auto board = [&](const char* name, float x) {

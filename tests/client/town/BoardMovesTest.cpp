@@ -168,6 +168,84 @@ TEST_F(BoardMovesTest, EveryDropOnTheBoard) {
     }
 }
 
+// The building dropped on is the one the dragged building stands on at the release, whatever it
+// crossed on the way and in whatever order the touches began and ended. The drags go as a hand
+// (and the player bot) makes them: pressed just above the building, 30 moves, released on the
+// middle of the other building, which leaves the dragged one a little below that cell.
+TEST_F(BoardMovesTest, ADropGoesToTheBuildingUnderItWhateverThePath) {
+    constexpr int kE = 1005;  // the pair of equal buildings; 1006 once merged
+    // Every other cell holds a building of its own level, so a drag crosses buildings.
+    const std::vector<int> kFull = {kE, 1010, 1011, 1012, 1013, 1014, 1015, 1016, 1017, 1018};
+    struct Case {
+        const char* name;
+        int from;
+        int to;
+        std::vector<int> changes;  // {cell, id} pairs on kFull before the drag
+        bool sameFrame = false;    // a tenth of the way, then the rest and the release in one frame
+        ComposeType kind = ComposeType::MERGE;
+    };
+    const Case cases[] = {
+        {"a neighbour", 0, 1, {1, kE}},
+        {"across one building", 0, 2, {2, kE}},
+        {"across two buildings", 0, 3, {3, kE}},
+        {"back across two buildings", 3, 0, {3, kE}},
+        {"down a column", 0, 5, {5, kE}},
+        {"up a column", 5, 0, {5, kE}},
+        {"diagonally down", 0, 6, {6, kE}},
+        {"diagonally up", 6, 0, {6, kE}},
+        {"diagonally down the other way", 1, 5, {1, kE, 0, 1019, 5, kE}},
+        {"diagonally across the board", 0, 8, {8, kE}},
+        {"the rest of the way in the frame of the release", 0, 1, {1, kE}, true},
+        {"the rest of the way, off a building, in the frame of the release", 0, 2, {2, kE}, true},
+        {"a different building across one changes places", 0, 2, {}, false, ComposeType::SWAP},
+        {"diagonally to a different building", 0, 6, {}, false, ComposeType::SWAP},
+        {"an empty cell across one takes it", 0, 2, {2, 0}, false, ComposeType::MOVE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> ids = kFull;
+        for (size_t k = 0; k + 1 < c.changes.size(); k += 2)
+            ids[static_cast<size_t>(c.changes[k])] = c.changes[k + 1];
+        std::vector<CellSpec> cells;
+        for (const int id : ids) cells.push_back({.build = id});
+        Load(cells, 1030);
+        std::vector<int> expected = Board();
+        const int moved = expected[static_cast<size_t>(c.from)];
+        const int touched = expected[static_cast<size_t>(c.to)];
+        if (c.kind == ComposeType::MERGE) {
+            expected[static_cast<size_t>(c.from)] = 0;
+            expected[static_cast<size_t>(c.to)] = moved + 1;
+        } else {
+            expected[static_cast<size_t>(c.from)] = touched;
+            expected[static_cast<size_t>(c.to)] = moved;
+        }
+        const size_t before = Sent(kMerge);
+        const engine::Vec2 from = Grab(c.from);
+        const engine::Vec2 to = Cell(c.to).GetNode()->WorldPosition();
+        app_->InjectPointerDown(from);
+        Frame();
+        const int moves = c.sameFrame ? 3 : 30;
+        for (int step = 1; step <= moves; ++step) {
+            app_->InjectPointerMove(from + (to - from) * (static_cast<float>(step) / 30));
+            Frame();
+        }
+        if (c.sameFrame) app_->InjectPointerMove(to);
+        app_->InjectPointerUp(to);
+        Frame();
+        Settle();
+        EXPECT_EQ(Board(), expected);
+        EXPECT_EQ(Model(), expected);
+        if (Sent(kMerge) - before != 1) {
+            ADD_FAILURE() << "no move sent";
+            continue;
+        }
+        EXPECT_EQ(Panel()->LastComposeType(), c.kind);
+        const nlohmann::json form = LastForm(kMerge);
+        EXPECT_EQ(form.value("from_land_id", 0), 101 + c.from);
+        EXPECT_EQ(form.value("to_land_id", 0), 101 + c.to);
+    }
+}
+
 TEST_F(BoardMovesTest, TheDeleteButtonAsksBeforeSelling) {
     struct Case {
         const char* name;
