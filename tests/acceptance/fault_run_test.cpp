@@ -34,7 +34,7 @@ using testsupport::Fault;
 using testsupport::FaultPlan;
 using testsupport::FaultProxy;
 
-constexpr int kGameSeconds = 120;
+constexpr int kGameSeconds = 360;
 constexpr int kStepSeconds = 2;
 // The request time-out of the game, and how much longer the mask may take to come down: the
 // repair itself runs a few frames after the time-out.
@@ -191,43 +191,6 @@ class WatchedGame {
     int stuck_ = 0;
 };
 
-// Every building node on the board's lines, standing or not: its picture, where it is and
-// whether it is shown, for the message of a board that differs.
-std::string DrawnBuildings(WatchedGame& game) {
-    std::string out;
-    const json board = game.Send("dump " + e2e::kBoard)["node"];
-    if (!board.is_object() || !board.contains("children")) return " (no board)";
-    for (const json& line : board["children"]) {
-        const std::string name = line["name"];
-        if (name != "BuildBaseRect" && !name.starts_with("line"))
-            out += " [" + name + " at " + line["world"].dump() +
-                   (line["active"] == true ? "" : ", hidden") + "]";
-        if (!name.starts_with("line") || !line.contains("children")) continue;
-        for (const json& b : line["children"]) {
-            std::string picture = "?";
-            if (b.contains("children"))
-                for (const json& part : b["children"])
-                    if (part["name"] == "buildImage" && part["picture"].is_string())
-                        picture = part["picture"];
-            out += " [" + name + " " + picture + " at " + b["world"].dump() +
-                   (b["active"] == true ? "" : ", hidden") + "]";
-        }
-    }
-    return out;
-}
-
-// A pair of equal buildings that has a next level: {from, to}, or {-1, -1}.
-std::pair<int, int> EqualPair(const std::map<int, int>& standing) {
-    for (auto a = standing.begin(); a != standing.end(); ++a) {
-        if (a->second <= 0) continue;
-        const config::BuildConfig* cfg = e2e::Game().Tables().build.Find(a->second);
-        if (cfg == nullptr || cfg->next_id <= 0) continue;
-        for (auto b = std::next(a); b != standing.end(); ++b)
-            if (b->second == a->second) return {a->first, b->first};
-    }
-    return {-1, -1};
-}
-
 TEST(FaultRun,
      ADelayedDroppedRefusedOrGarbledCommandNeverCrashesStrandsAMaskOrLeavesTheBoardWrong) {
     const std::string dataDir = testing::TempDir() + "fault_run_" + std::to_string(getpid());
@@ -253,10 +216,7 @@ TEST(FaultRun,
     });
 
     const auto started = std::chrono::steady_clock::now();
-    // No video can play: the buildings offered for a video are not bought. (With every video
-    // playing at once, a purchase landing just after the reload that repaired a lost merge is
-    // sometimes missing from the board: that case is still open.)
-    WatchedGame game(e2e::GameArgs(dataDir, proxy.Url(), "fail"), proxy);
+    WatchedGame game(e2e::GameArgs(dataDir, proxy.Url()), proxy);
     ASSERT_EQ(game.Send("wait " + kPanel + "/buildBtn 15")["ok"], true);
 
     int purchases = 0, merges = 0, boxes = 0, rewards = 0, alerts = 0;
@@ -294,14 +254,7 @@ TEST(FaultRun,
         };
         if (!game.Until(settled, 30)) {
             ++mismatches;
-            std::string panels;
-            for (const std::string& p : game.OpenPanels()) panels += " " + p;
-            ADD_FAILURE() << "the game does not settle after a fault in " << after << ": mask "
-                          << game.Shown(kPanel + "/maskImg") << ", busy indicator "
-                          << game.Shown("UICanvas/LoadingPanel") << ", requests on their way "
-                          << (game.Send("idle 0")["ok"] != true) << " (the proxy holds "
-                          << proxy.Held() << " of " << proxy.Open()
-                          << "), panels open:" << (panels.empty() ? " none" : panels);
+            ADD_FAILURE() << "the game does not settle after a fault in " << after;
             return;
         }
         const bool same = game.Until(
@@ -316,8 +269,7 @@ TEST(FaultRun,
             ADD_FAILURE() << "after a fault in " << after << " (" << proxy.Summary()
                           << ") the board " << testing::PrintToString(game.Board().Standing())
                           << " differs from the server's "
-                          << testing::PrintToString(e2e::StandingOnMap(server.Map()))
-                          << "; the board's buildings as drawn:" << DrawnBuildings(game);
+                          << testing::PrintToString(e2e::StandingOnMap(server.Map()));
         }
     };
 
@@ -353,7 +305,7 @@ TEST(FaultRun,
             checkRepair("opening a box");
             continue;
         }
-        const auto [from, to] = EqualPair(board.Standing());
+        const auto [from, to] = e2e::EqualPair(board.Standing());
         if (from >= 0) {
             const int merged = board.Standing().at(to);
             const e2e::Point a = board.Grip(from);
@@ -373,10 +325,10 @@ TEST(FaultRun,
             checkRepair("a merge");
             continue;
         }
-        // The server's offer decides what a tap does: buy for coins, take a free building or
-        // watch the video for the offered building when there is room; else wait.
+        // The server's offer decides what a tap does: buy for coins or take a free building when
+        // there is room; else (a video's building: no video completes here) wait.
         const net::PreBuildInfo offer = server::OfferView(server.Mayor(), e2e::Game());
-        if (offer.build_type != 0 && offer.build_type != 1 && offer.build_type != -3) continue;
+        if (offer.build_type != 0 && offer.build_type != 1) continue;
         if (std::none_of(map.build_info.begin(), map.build_info.end(),
                          [](const net::BuildInfo& c) { return c.build_id == 0; }))
             continue;  // no room

@@ -63,18 +63,6 @@ void CollectNamed(const json& node, const std::string& name, std::vector<const j
     for (const json& c : node["children"]) CollectNamed(c, name, out);
 }
 
-// A pair of equal buildings that has a next level: {from, to}, or {-1, -1}.
-std::pair<int, int> EqualPair(const std::map<int, int>& standing) {
-    for (auto a = standing.begin(); a != standing.end(); ++a) {
-        if (a->second <= 0) continue;
-        const config::BuildConfig* cfg = e2e::Game().Tables().build.Find(a->second);
-        if (cfg == nullptr || cfg->next_id <= 0) continue;
-        for (auto b = std::next(a); b != standing.end(); ++b)
-            if (b->second == a->second) return {a->first, b->first};
-    }
-    return {-1, -1};
-}
-
 // An amount as the game prints it ("87", "1.25K"); `roundUp` takes the top of what the shortened
 // form may stand for. Negative when the text is not an amount.
 double ReadAmount(const std::string& text, bool roundUp) {
@@ -403,7 +391,7 @@ TEST(WindowPlay, ANewMayorsFirstFiveMinutesWithTheXServersMouse) {
     play.Frames(30);
     e2e::BoardView board = e2e::ReadBoard(game);
     ASSERT_EQ(board.Standing().size(), 2u);
-    const auto [guideFrom, guideTo] = EqualPair(board.Standing());
+    const auto [guideFrom, guideTo] = e2e::EqualPair(board.Standing());
     ASSERT_GE(guideFrom, 0) << "the guide's two purchases are equal";
     const int merged = board.Standing().at(guideTo) + 1;
     const Bright bright = ReadBright(play);
@@ -439,7 +427,7 @@ TEST(WindowPlay, ANewMayorsFirstFiveMinutesWithTheXServersMouse) {
         ASSERT_NO_FATAL_FAILURE(CloseWhateverOpened(play));
         if (play.Shown(kPanel + "/maskImg")) continue;  // a command is under way
         board = e2e::ReadBoard(game);
-        const auto [from, to] = EqualPair(board.Standing());
+        const auto [from, to] = e2e::EqualPair(board.Standing());
         if (from >= 0) {
             const int level = board.Standing().at(to);
             const Point rest{board.Grip(from).x, board.Grip(from).y - 30};

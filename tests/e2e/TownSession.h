@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "server/Clock.h"
@@ -47,6 +48,18 @@ inline const server::GameData& Game() {
 }
 
 // Reads or changes the one guest mayor of a server database; `use` answers whether to save.
+// A pair of equal buildings that has a next level: {from, to}, or {-1, -1}.
+inline std::pair<int, int> EqualPair(const std::map<int, int>& standing) {
+    for (auto a = standing.begin(); a != standing.end(); ++a) {
+        if (a->second <= 0) continue;
+        const config::BuildConfig* cfg = Game().Tables().build.Find(a->second);
+        if (cfg == nullptr || cfg->next_id <= 0) continue;
+        for (auto b = std::next(a); b != standing.end(); ++b)
+            if (b->second == a->second) return {a->first, b->first};
+    }
+    return {-1, -1};
+}
+
 inline void WithMayor(const std::string& db, const std::function<bool(server::PlayerState&)>& use) {
     server::SqliteStorage storage(db);
     storage.Transact([&](server::Session& s) {

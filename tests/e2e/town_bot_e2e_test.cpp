@@ -45,18 +45,6 @@ const json* FindNamed(const json& node, const std::string& name) {
     return nullptr;
 }
 
-// A pair of equal buildings that has a next level: {from, to}, or {-1, -1}.
-std::pair<int, int> EqualPair(const std::map<int, int>& standing) {
-    for (auto a = standing.begin(); a != standing.end(); ++a) {
-        if (a->second <= 0) continue;
-        const config::BuildConfig* cfg = e2e::Game().Tables().build.Find(a->second);
-        if (cfg == nullptr || cfg->next_id <= 0) continue;
-        for (auto b = std::next(a); b != standing.end(); ++b)
-            if (b->second == a->second) return {a->first, b->first};
-    }
-    return {-1, -1};
-}
-
 TEST(TownBotEndToEnd, TenGameMinutesOfBuyingAndMergingReachLevelEight) {
     const std::string dataDir = testing::TempDir() + "town_bot_e2e_" + std::to_string(getpid());
     std::filesystem::remove_all(dataDir);
@@ -100,7 +88,7 @@ TEST(TownBotEndToEnd, TenGameMinutesOfBuyingAndMergingReachLevelEight) {
         }
         if (e2e::Shown(game, kPanel + "/maskImg")) continue;  // a command is under way
         const e2e::BoardView board = e2e::ReadBoard(game);
-        const auto [from, to] = EqualPair(board.Standing());
+        const auto [from, to] = e2e::EqualPair(board.Standing());
         if (from >= 0) {
             const int merged = board.Standing().at(to);
             ASSERT_TRUE(e2e::DragCells(game, board, from, to));
