@@ -295,6 +295,13 @@ HttpClient::RequestId HttpClient::Send(HttpRequest request, Callback done) {
     curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
     curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
     if (request.method == HttpMethod::Post) {
+        // A POST is sent once. On a reused connection that closes before any byte of answer,
+        // curl sends the request again on a new one, taking the silence for a server that had
+        // dropped an idle connection; but the server may have made the command and only lost
+        // its answer, and would make it twice. On a connection of its own (closed after the
+        // answer, so no idle connections pile up) the loss is reported as it happened.
+        curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
+        curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
         t->requestBody = std::move(request.body);
         curl_easy_setopt(e, CURLOPT_POST, 1L);
         curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,

@@ -57,6 +57,8 @@ struct HttpResponse {
 // A non-blocking HTTP(S) client driven by `Poll()`, which the frame loop calls once a frame:
 // transfers advance inside it and finished ones complete their callbacks from inside it, so a
 // callback never runs on another thread nor inside `Send`. Callbacks may send or cancel requests.
+// A POST travels on a connection of its own and is never sent a second time: a lost answer is
+// reported as a failure, since the server may have acted on the request. GETs share connections.
 class HttpClient {
   public:
     using RequestId = uint64_t;

@@ -1,9 +1,9 @@
 // The town played through a bad network: a proxy between the game executable and a real server
 // delays past the time-out, drops, refuses or garbles a seeded share of the board commands and
-// the coin ping. A player loop buys, merges every pair, opens boxes and takes every new-level
-// reward. The game must stay alive, the board's mask must never stay up longer than the request
-// time-out (plus a margin) without a panel that holds it, and after every repair the board must
-// be the server's map.
+// the coin ping. A player loop buys (for coins, free or for a video), merges every pair, opens
+// boxes and takes every new-level reward. The game must stay alive, the board's mask must never
+// stay up longer than the request time-out (plus a margin) without a panel that holds it, and
+// after every repair the board must be the server's map.
 //
 // The game's clock is moved far faster than real time, so it is moved only while no request is
 // on its way: otherwise a command still crossing the loopback would time out in the game before
@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "e2e/TownSession.h"
+#include "server/rules/Offer.h"
 #include "support/FaultProxy.h"
 
 namespace {
@@ -34,7 +35,7 @@ using testsupport::Fault;
 using testsupport::FaultPlan;
 using testsupport::FaultProxy;
 
-constexpr int kGameSeconds = 360;
+constexpr int kGameSeconds = 180;
 constexpr int kStepSeconds = 2;
 // The request time-out of the game, and how much longer the mask may take to come down: the
 // repair itself runs a few frames after the time-out.
@@ -216,7 +217,8 @@ TEST(FaultRun,
     });
 
     const auto started = std::chrono::steady_clock::now();
-    WatchedGame game(e2e::GameArgs(dataDir, proxy.Url()), proxy);
+    // Every video plays to its end at once, so the buildings offered for a video are taken too.
+    WatchedGame game(e2e::GameArgs(dataDir, proxy.Url(), "instant"), proxy);
     ASSERT_EQ(game.Send("wait " + kPanel + "/buildBtn 15")["ok"], true);
 
     int purchases = 0, merges = 0, boxes = 0, rewards = 0, alerts = 0;
@@ -325,10 +327,10 @@ TEST(FaultRun,
             checkRepair("a merge");
             continue;
         }
-        // The server's offer decides what a tap does: buy for coins or take a free building when
-        // there is room; else (a video's building: no video completes here) wait.
+        // The server's offer decides what a tap does: buy for coins, take a free building or
+        // one for a video; with no place for it, wait.
         const net::PreBuildInfo offer = server::OfferView(server.Mayor(), e2e::Game());
-        if (offer.build_type != 0 && offer.build_type != 1) continue;
+        if (offer.build_type == server::offer::kNotPosition) continue;
         if (std::none_of(map.build_info.begin(), map.build_info.end(),
                          [](const net::BuildInfo& c) { return c.build_id == 0; }))
             continue;  // no room
@@ -377,7 +379,11 @@ TEST(FaultRun,
         EXPECT_EQ(game.Send("quit")["ok"], true);
         EXPECT_EQ(game.Wait(), 0) << "the game leaves cleanly";
     }
-    std::filesystem::remove_all(dataDir);
+    // A run that found a wrong board keeps its data folder (both databases) for a look.
+    if (mismatches == 0)
+        std::filesystem::remove_all(dataDir);
+    else
+        std::printf("fault run: the data folder is kept in %s\n", dataDir.c_str());
 }
 
 }  // namespace

@@ -58,6 +58,35 @@ int ClosedPort() {
     return ntohs(addr.sin_port);
 }
 
+// One whole request (headers and a Content-Length body) off a socket; empty when the peer
+// closed first.
+std::string ReadRequest(int conn) {
+    std::string request;
+    size_t expected = std::string::npos;
+    char buf[65536];
+    while (request.size() < expected) {
+        const ssize_t n = ::recv(conn, buf, sizeof buf, 0);
+        if (n <= 0) return request.size() < expected ? std::string() : request;
+        request.append(buf, static_cast<size_t>(n));
+        const size_t end = request.find("\r\n\r\n");
+        if (end != std::string::npos && expected == std::string::npos) {
+            size_t length = 0;
+            const size_t at = request.find("Content-Length: ");
+            if (at != std::string::npos && at < end) length = std::stoul(request.substr(at + 16));
+            expected = end + 4 + length;
+        }
+    }
+    return request;
+}
+
+void SendAll(int conn, const std::string& bytes) {
+    for (size_t sent = 0; sent < bytes.size();) {
+        const ssize_t n = ::send(conn, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) return;
+        sent += static_cast<size_t>(n);
+    }
+}
+
 // Accepts one connection and answers with the raw bytes of the request it read, so a test sees
 // the headers in the order they went over the wire (a parsing server would sort them).
 class RawEchoServer {
@@ -85,37 +114,57 @@ class RawEchoServer {
     void ServeOne() {
         const int conn = ::accept(fd_, nullptr, nullptr);
         if (conn < 0) return;
-        std::string request;
-        size_t expected = std::string::npos;
-        char buf[65536];
-        while (request.size() < expected) {
-            const ssize_t n = ::recv(conn, buf, sizeof buf, 0);
-            if (n <= 0) break;
-            request.append(buf, static_cast<size_t>(n));
-            const size_t end = request.find("\r\n\r\n");
-            if (end != std::string::npos && expected == std::string::npos) {
-                size_t length = 0;
-                const size_t at = request.find("Content-Length: ");
-                if (at != std::string::npos && at < end)
-                    length = std::stoul(request.substr(at + 16));
-                expected = end + 4 + length;
-            }
-        }
-        const std::string head =
-            "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(request.size()) +
-            "\r\nConnection: close\r\n\r\n";
-        const std::string answer = head + request;
-        for (size_t sent = 0; sent < answer.size();) {
-            const ssize_t n =
-                ::send(conn, answer.data() + sent, answer.size() - sent, MSG_NOSIGNAL);
-            if (n <= 0) break;
-            sent += static_cast<size_t>(n);
-        }
+        const std::string request = ReadRequest(conn);
+        SendAll(conn, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(request.size()) +
+                          "\r\nConnection: close\r\n\r\n" + request);
         ::close(conn);
     }
 
     int fd_ = -1;
     int port_ = 0;
+    std::thread thread_;
+};
+
+// Answers every request on a kept-alive connection, except the second request it reads, whose
+// connection it closes without a byte of answer: the server made the command and its answer
+// was lost. Counts the requests that reached it.
+class DropsTheSecondAnswerServer {
+  public:
+    DropsTheSecondAnswerServer() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        ::listen(fd_, 8);
+        socklen_t len = sizeof addr;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        thread_ = std::thread([this] {
+            for (int conn; (conn = ::accept(fd_, nullptr, nullptr)) >= 0;) {
+                conn_ = conn;
+                while (!ReadRequest(conn).empty()) {
+                    if (++requests_ == 2) break;
+                    SendAll(conn, "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+                }
+                ::close(conn);
+            }
+        });
+    }
+    ~DropsTheSecondAnswerServer() {
+        ::shutdown(fd_, SHUT_RDWR);
+        ::shutdown(conn_, SHUT_RDWR);  // a connection the client keeps alive
+        thread_.join();
+        ::close(fd_);
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/command"; }
+    int Requests() const { return requests_; }
+
+  private:
+    int fd_ = -1;
+    int port_ = 0;
+    std::atomic<int> requests_{0};
+    std::atomic<int> conn_{-1};
     std::thread thread_;
 };
 
@@ -318,6 +367,27 @@ TEST_F(HttpTest, PostSendsHeadersInOrderAndTheBodyByteForByte) {
     const size_t end = raw.find("\r\n\r\n");
     ASSERT_NE(end, std::string::npos);
     EXPECT_TRUE(raw.substr(end + 4) == body);
+}
+
+// A command whose answer is lost may have been made: sent again, it would be made twice.
+TEST_F(HttpTest, APostWhoseAnswerIsLostIsNeverSentAgain) {
+    DropsTheSecondAnswerServer server;
+    const auto post = [&] {
+        HttpRequest request;
+        request.method = HttpMethod::Post;
+        request.url = server.Url();
+        request.body = "{}";
+        request.timeout = 5s;
+        return Fetch(std::move(request));
+    };
+    const HttpResponse first = post();
+    EXPECT_EQ(first.status, 200) << first.errorText;
+    const HttpResponse second = post();
+    EXPECT_TRUE(second.Failed()) << "status " << second.status;
+    EXPECT_EQ(server.Requests(), 2);
+    // The next command still goes through.
+    EXPECT_EQ(post().status, 200);
+    EXPECT_EQ(server.Requests(), 3);
 }
 
 TEST_F(HttpTest, CancelledRequestsNeverCallBack) {

@@ -134,6 +134,8 @@ TEST_F(BoardMovesTest, EveryDropOnTheBoard) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // The toast of an earlier case runs out first.
+        for (int i = 0; i < 600 && Toast(Constant::MAX_LEVEL); ++i) Frame();
         Load(kBoard, 1030);
         std::vector<int> model = Model();
         std::vector<int> board = Board();
@@ -260,6 +262,8 @@ TEST_F(BoardMovesTest, TheDeleteButtonAsksBeforeSelling) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // The toast of an earlier case runs out first.
+        for (int i = 0; i < 600 && Toast(Constant::MAX_LEVEL); ++i) Frame();
         Load(kBoard, 1030);
         const std::vector<int> model = Model();
         app_->InjectPointerDown(Grab(2));
@@ -364,6 +368,8 @@ TEST_F(BoardMovesTest, ATimeOutUndoesEachKindOfMove) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // The toast of an earlier case runs out first.
+        for (int i = 0; i < 600 && Toast(Constant::MAX_LEVEL); ++i) Frame();
         Load(kBoard, 1030);
         const std::vector<int> model = Model();
         const std::vector<int> board = Board();
@@ -415,6 +421,8 @@ TEST_F(BoardMovesTest, AMergeTheServerMadeButWhoseAnswerWasLostEndsAsTheServersT
     serverTown[1].build = 1004;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // The toast of an earlier case runs out first.
+        for (int i = 0; i < 600 && Toast(Constant::MAX_LEVEL); ++i) Frame();
         Load(kBoard, 1030);
         StubAnswer late = c.answer;
         if (c.timesOut) late.body = merged;
@@ -458,6 +466,8 @@ TEST_F(BoardMovesTest, AnAnswerThatDisagreesFetchesTheMapOncePerCell) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // The toast of an earlier case runs out first.
+        for (int i = 0; i < 600 && Toast(Constant::MAX_LEVEL); ++i) Frame();
         Load(kBoard, 1030);
         stub_->On(kInit, StubAnswer::Json(Answer({{"map_info", Map(Cells(kBoard), 1030)}})));
         stub_->Queue(kMerge,
