@@ -89,7 +89,8 @@ float GraphicAlpha(const Node& n) {
 }
 
 // `path` is the node's own path, passed down by a dump so that it is not walked up again.
-Json NodeJson(const Node& n, const std::string& path, bool withChildren) {
+// `depth` levels of children below the node: 0 for the node alone, a negative depth for all.
+Json NodeJson(const Node& n, const std::string& path, int depth) {
     Json j = Json::object();
     j["name"] = n.Name();
     j["path"] = path;
@@ -103,12 +104,12 @@ Json NodeJson(const Node& n, const std::string& path, bool withChildren) {
     if (const auto* img = n.GetComponent<Image>()) j["picture"] = img->picture;
     j["alpha"] = CanvasGroup::EffectiveAlpha(n) * GraphicAlpha(n);
     if (const auto* b = n.GetComponent<Button>()) j["interactable"] = b->IsInteractable();
-    if (withChildren) {
+    if (depth != 0) {
         Json kids = Json::array();
         for (size_t i = 0; i < n.ChildCount(); ++i) {
             const Node& child = *n.Child(i);
             const std::string part = PathPart(child);
-            kids.push_back(NodeJson(child, path.empty() ? part : path + "/" + part, true));
+            kids.push_back(NodeJson(child, path.empty() ? part : path + "/" + part, depth - 1));
         }
         j["children"] = std::move(kids);
     }
@@ -158,7 +159,11 @@ std::string Driver::Idle(double seconds) {
                 fmt::format("{} HTTP requests still in flight after {} s", inFlight, seconds));
         const double due = p.MonotonicSeconds() + kFrameDt;
         app_.Step(kFrameDt);
-        p.SleepUntil(due);
+        // The next frame comes when the frame's time is up, or sooner once an answer arrives.
+        const double left = due - p.MonotonicSeconds();
+        if (left > 0)
+            HttpClient::Instance().WaitForActivity(
+                std::chrono::milliseconds(static_cast<int64_t>(std::ceil(left * 1000))));
     }
 }
 
@@ -283,13 +288,21 @@ std::string Driver::Execute(std::string_view line) {
         if (argc != 1) return Fail("usage: get PATH");
         const Node* n = Find(w[1]);
         if (n == nullptr || n == &app_.Root()) return Fail(fmt::format("no node {}", w[1]));
-        return Ok({{"node", NodeJson(*n, PathOf(*n), false)}});
+        return Ok({{"node", NodeJson(*n, PathOf(*n), 0)}});
     }
     if (cmd == "dump") {
-        if (argc > 1) return Fail("usage: dump [PATH]");
-        const Node* n = argc == 1 ? Find(w[1]) : &app_.Root();
+        constexpr const char* kUsage = "usage: dump [PATH [DEPTH]] (DEPTH 0 to 1000)";
+        if (argc > 2) return Fail(kUsage);
+        int depth = -1;
+        if (argc == 2) {
+            if (!ParseNumber(w[2], &number) || number < 0 || number > 1000 ||
+                number != std::floor(number))
+                return Fail(kUsage);
+            depth = static_cast<int>(number);
+        }
+        const Node* n = argc >= 1 ? Find(w[1]) : &app_.Root();
         if (n == nullptr) return Fail(fmt::format("no node {}", w[1]));
-        return Ok({{"node", NodeJson(*n, PathOf(*n), true)}});
+        return Ok({{"node", NodeJson(*n, PathOf(*n), depth)}});
     }
     if (cmd == "screenshot") {
         if (argc != 1) return Fail("usage: screenshot FILE");

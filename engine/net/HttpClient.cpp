@@ -422,6 +422,13 @@ void HttpClient::Poll() {
     d.delivering.clear();
 }
 
+void HttpClient::WaitForActivity(std::chrono::milliseconds upTo) {
+    Impl& d = *impl_;
+    if (d.transfers.empty() || upTo.count() <= 0) return;
+    int ready = 0;
+    curl_multi_poll(d.multi.get(), nullptr, 0, static_cast<int>(upTo.count()), &ready);
+}
+
 void HttpClient::AttachTo(FrameHooks& hooks) {
     // A stale entry of a dead client at the same address would otherwise block this one.
     hooks.httpPoll.RemoveOwner(this);

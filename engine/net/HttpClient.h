@@ -99,6 +99,9 @@ class HttpClient {
     void AttachTo(FrameHooks& hooks);
 
     size_t InFlight() const;
+    // Sleeps until a transfer's connection has something to read or write, or for `upTo`,
+    // whichever is sooner; at once when nothing is in flight. `Poll` then takes what came.
+    void WaitForActivity(std::chrono::milliseconds upTo);
 
     // Answers with a longer body end with `HttpError::TooLarge`. Applies to requests sent later.
     void SetMaxBodyBytes(size_t bytes);

@@ -30,11 +30,11 @@ using nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
 const std::string kCanvas = "UICanvas";
-const std::string kLogin = "UICanvas/LoginPanel";
-const std::string kStory = "UICanvas/NewbieCartoonPanel";
-const std::string kGuide = "UICanvas/GuidePanel";
-const std::string kMain = "UICanvas/MainPanel";
-const std::string kBoard = kMain + "/buildGroup";
+using e2e::kBoard;
+using e2e::kGuide;
+using e2e::kLogin;
+using e2e::kStory;
+const std::string& kMain = e2e::kPanel;
 const std::string kMask = kMain + "/maskImg";
 const std::string kSlot = "UICanvas/SlotPanel";
 const std::string kSlotReward = "UICanvas/SlotRewardPanel";
@@ -44,6 +44,10 @@ const std::string kMenu = "UICanvas/PlayerInfoPanel";
 const std::string kSignIn = "SignInOverlay/card";
 const std::string kPlane = kMain + "/randomEventGroup/RandomEvent1";
 
+// A wait looks at the screen every so many frames (a fifth of a game second), and every so
+// many seconds of real time while an answer is awaited.
+constexpr int kFramesPerLook = 12;
+constexpr double kAwaitSeconds = 0.02;
 // Game seconds moved between two looks at the screen: well inside the request time-out, and
 // the bot waits for the requests in flight before each move.
 constexpr int kStepSeconds = 2;
@@ -185,8 +189,10 @@ class PlayerBot::Run {
         return n["ok"] == true && n["node"]["active"] == true;
     }
 
-    json Dump(const std::string& path) {
-        const json n = Send("dump " + path);
+    // The subtree at `path`; `depth` levels of children only, when not negative.
+    json Dump(const std::string& path, int depth = -1) {
+        const json n =
+            Send("dump " + path + (depth >= 0 ? " " + std::to_string(depth) : std::string()));
         return n["ok"] == true ? n["node"] : json();
     }
 
@@ -198,18 +204,25 @@ class PlayerBot::Run {
                          static_cast<long long>(played_), doing_.c_str());
     }
 
-    // Frames, and real time for answers to arrive, until `done`, for at most `seconds`.
+    // Frames until `done`, for at most `seconds` of the game's time and of real time. What the
+    // game does by itself runs on its clock, so frames run fast; while an answer is awaited they
+    // run in real time (the game clock then keeps pace with the server's, as in play).
     bool Until(const std::function<bool()>& done, double seconds = 10) {
         const auto end =
             Clock::now() + std::chrono::milliseconds(static_cast<int64_t>(seconds * 1000));
         const auto t0 = Clock::now();
-        while (Clock::now() < end) {
+        const int frames = static_cast<int>(seconds * 60);
+        for (int run = 0; run < frames && Clock::now() < end;) {
             if (done()) {
                 Trace(t0, "until");
                 return true;
             }
-            Send("frames 12");
-            std::this_thread::sleep_for(std::chrono::milliseconds(4));
+            if (Send("idle 0")["ok"] == true) {
+                Send("frames " + std::to_string(kFramesPerLook));
+                run += kFramesPerLook;
+            } else {
+                Send("idle " + std::to_string(kAwaitSeconds));
+            }
         }
         Trace(t0, "until (timed out)");
         return done();
@@ -333,7 +346,8 @@ class PlayerBot::Run {
             const auto [x, y] = ReadBright().At(0.5, 0.5);
             TapAt(x, y, "the framed build button");
             if (!Until([&] {
-                    return e2e::BoardView(Dump(kBoard)).Standing().size() == bought &&
+                    return e2e::BoardView(Dump(kBoard, e2e::kBoardViewDepth)).Standing().size() ==
+                               bought &&
                            Shown(kGuide);
                 }))
                 Fail("guided purchase " + std::to_string(bought) + " does not land");
@@ -346,7 +360,9 @@ class PlayerBot::Run {
         Must("dragat " + std::to_string(from.first) + " " + std::to_string(from.second) + " " +
                  std::to_string(to.first) + " " + std::to_string(to.second) + " 12",
              "the guided merge");
-        if (!Until([&] { return e2e::BoardView(Dump(kBoard)).Standing().size() == 1; }))
+        if (!Until([&] {
+                return e2e::BoardView(Dump(kBoard, e2e::kBoardViewDepth)).Standing().size() == 1;
+            }))
             Fail("the guided merge does not land");
         WaitGone(kGuide, "the end of the tutorial");
         Shot("main");
@@ -357,7 +373,7 @@ class PlayerBot::Run {
     // The panels over the main screen now (UICanvas children shown), the busy indicator aside.
     std::vector<std::string> OpenPanels() {
         std::vector<std::string> out;
-        const json canvas = Dump(kCanvas);
+        const json canvas = Dump(kCanvas, 1);
         if (!canvas.contains("children")) return out;
         for (const json& c : canvas["children"]) {
             const std::string name = c.value("name", "");
@@ -489,7 +505,9 @@ class PlayerBot::Run {
     // ---- the town ----
 
     // Buildings and boxes standing on the board now.
-    std::map<int, int> Board() { return e2e::BoardView(Dump(kBoard)).Standing(); }
+    std::map<int, int> Board() {
+        return e2e::BoardView(Dump(kBoard, e2e::kBoardViewDepth)).Standing();
+    }
 
     void CheckBoardAgainstServer(const std::string& when) {
         doing_ = "comparing the board with the server (" + when + ")";
@@ -583,7 +601,7 @@ class PlayerBot::Run {
         if (from < 0) return false;
         doing_ = "merging cells " + std::to_string(from) + " and " + std::to_string(to);
         const int level = standing.at(to);
-        const e2e::BoardView view(Dump(kBoard));
+        const e2e::BoardView view(Dump(kBoard, e2e::kBoardViewDepth));
         const e2e::Point a = view.Grip(from);
         // Dropped on the middle of the other building: its roof reaches into the row above.
         const e2e::Point b = {view.Grip(to).x, view.Grip(to).y - 30};
@@ -647,7 +665,7 @@ class PlayerBot::Run {
             if (id >= 0) continue;
             doing_ = "opening the box on cell " + std::to_string(cell);
             Shot("box");
-            const e2e::BoardView view(Dump(kBoard));
+            const e2e::BoardView view(Dump(kBoard, e2e::kBoardViewDepth));
             const e2e::Point p = view.Grip(cell);
             const bool opened =
                 Attempt([&] { TapAt(p.x, p.y, "the box"); },

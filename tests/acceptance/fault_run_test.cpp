@@ -114,7 +114,7 @@ class WatchedGame {
     // Panels other than the main screen that are open now.
     std::vector<std::string> OpenPanels() {
         std::vector<std::string> out;
-        const json canvas = Send("dump UICanvas")["node"];
+        const json canvas = Send("dump UICanvas 1")["node"];
         if (!canvas.is_object() || !canvas.contains("children")) return out;
         for (const json& c : canvas["children"]) {
             const std::string name = c["name"];
@@ -122,7 +122,10 @@ class WatchedGame {
         }
         return out;
     }
-    e2e::BoardView Board() { return e2e::BoardView(Send("dump " + e2e::kBoard)["node"]); }
+    e2e::BoardView Board() {
+        return e2e::BoardView(
+            Send("dump " + e2e::kBoard + " " + std::to_string(e2e::kBoardViewDepth))["node"]);
+    }
 
     // Looks at the mask. It goes up with a board command, which may wait in the game's queue
     // behind one other command (the ping) that runs out its own time-out; once the board command

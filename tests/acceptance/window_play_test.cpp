@@ -31,13 +31,13 @@ namespace {
 
 using e2e::json;
 using e2e::kBoard;
+using e2e::kGuide;
 using e2e::kLogin;
 using e2e::kPanel;
+using e2e::kStory;
 using e2e::Point;
 using test::DriverProcess;
 
-const std::string kStory = "UICanvas/NewbieCartoonPanel";
-const std::string kGuide = "UICanvas/GuidePanel";
 constexpr int kWindowWidth = 405;
 constexpr int kWindowHeight = 720;
 constexpr int kResizedWidth = 600;

@@ -36,6 +36,8 @@ inline const std::string kLogin = "UICanvas/LoginPanel";
 inline const std::string kPanel = "UICanvas/MainPanel";
 inline const std::string kBoard = kPanel + "/buildGroup";
 inline const std::string kNewLevel = "UICanvas/GetNewLevelBuildpanel";
+inline const std::string kStory = "UICanvas/NewbieCartoonPanel";
+inline const std::string kGuide = "UICanvas/GuidePanel";
 
 inline const server::GameData& Game() {
     static const server::GameData game = [] {
@@ -162,8 +164,6 @@ inline void MakeGuest(const std::string& dataDir, const std::string& url = {}) {
 // guide, for tests about something else (a mayor past the tutorial meets neither). False when
 // the town's build button is not reachable within `seconds`.
 inline bool PastTheStoryAndTheGuide(test::DriverProcess& game, double seconds = 15) {
-    const std::string story = "UICanvas/NewbieCartoonPanel";
-    const std::string guide = "UICanvas/GuidePanel";
     const auto end = std::chrono::steady_clock::now() +
                      std::chrono::milliseconds(static_cast<int64_t>(seconds * 1000));
     while (std::chrono::steady_clock::now() < end) {
@@ -171,10 +171,10 @@ inline bool PastTheStoryAndTheGuide(test::DriverProcess& game, double seconds = 
             const json n = game.Send("get " + path);
             return n["ok"] == true && n["node"]["active"] == true;
         };
-        if (shown(story)) {
-            game.Send("tap " + story + "/mask");
-        } else if (shown(guide)) {
-            game.Send("tap " + guide + "/skipBtn");
+        if (shown(kStory)) {
+            game.Send("tap " + kStory + "/mask");
+        } else if (shown(kGuide)) {
+            game.Send("tap " + kGuide + "/skipBtn");
         } else if (shown(kPanel + "/buildBtn")) {
             return true;
         }
@@ -207,6 +207,9 @@ struct Point {
 
 // The board as a player sees it: cell index → building id (the picture names the id), for
 // every building standing still on a cell.
+// The levels of the board's dump a BoardView reads: lines, buildings, their pictures.
+inline constexpr int kBoardViewDepth = 3;
+
 class BoardView {
   public:
     explicit BoardView(const json& board) {
@@ -245,7 +248,7 @@ class BoardView {
 };
 
 inline BoardView ReadBoard(test::DriverProcess& game) {
-    return BoardView(game.Send("dump " + kBoard)["node"]);
+    return BoardView(game.Send("dump " + kBoard + " " + std::to_string(kBoardViewDepth))["node"]);
 }
 
 inline bool Shown(test::DriverProcess& game, const std::string& path) {

@@ -15,12 +15,12 @@
 namespace {
 
 using e2e::json;
+using e2e::kGuide;
 using e2e::kLogin;
 using e2e::kPanel;
+using e2e::kStory;
 using test::DriverProcess;
 
-const std::string kStory = "UICanvas/NewbieCartoonPanel";
-const std::string kGuide = "UICanvas/GuidePanel";
 const std::string kLoginReward = "UICanvas/LoginRewardPanel";
 const std::string kOffline = "UICanvas/OfflineRewardPanel";
 

@@ -73,6 +73,9 @@ TEST(TownBotEndToEnd, TenGameMinutesOfBuyingAndMergingReachLevelEight) {
     for (int t = 0; t < kGameSeconds; t += kStepSeconds) {
         server.Clock().Advance(kStepSeconds);
         ASSERT_EQ(game.Send("advance " + std::to_string(kStepSeconds))["ok"], true);
+        // The answers on their way arrive first: a busy indicator up for one of them would
+        // take the taps and drags meant for the board.
+        game.Send("idle 10");
         // Whatever opened: the new-level panel is taken, anything else closed.
         for (const std::string& panel : OpenPanels(game)) {
             const std::string base = "UICanvas/" + panel + "/baseUI/";
@@ -86,7 +89,9 @@ TEST(TownBotEndToEnd, TenGameMinutesOfBuyingAndMergingReachLevelEight) {
                 << panel << " never closes";
             if (panel == "GetNewLevelBuildpanel") ++rewards;
         }
-        if (e2e::Shown(game, kPanel + "/maskImg")) continue;  // a command is under way
+        // A command is under way, or the busy indicator is up (a video loading, say).
+        if (e2e::Shown(game, kPanel + "/maskImg") || e2e::Shown(game, "UICanvas/LoadingPanel"))
+            continue;
         const e2e::BoardView board = e2e::ReadBoard(game);
         const auto [from, to] = e2e::EqualPair(board.Standing());
         if (from >= 0) {
@@ -98,7 +103,9 @@ TEST(TownBotEndToEnd, TenGameMinutesOfBuyingAndMergingReachLevelEight) {
                     const std::map<int, int> now = e2e::ReadBoard(game).Standing();
                     return now.count(from) == 0 && now.count(to) == 1 && now.at(to) != merged;
                 }))
-                << "the merge of cells " << from << " and " << to << " lands";
+                << "the merge of cells " << from << " and " << to << " lands; the board "
+                << testing::PrintToString(e2e::ReadBoard(game).Standing()) << ", the server's "
+                << testing::PrintToString(e2e::StandingOnMap(server.Map()));
             ++merges;
             continue;
         }

@@ -56,6 +56,7 @@ nlohmann::json Answer(Driver& driver, const std::string& line) {
 // Collects every `path` of a dump, with the node's world position beside it.
 void CollectPaths(const nlohmann::json& node, std::vector<nlohmann::json>* out) {
     out->push_back(node);
+    if (!node.contains("children")) return;
     for (const auto& child : node["children"]) CollectPaths(child, out);
 }
 
@@ -110,6 +111,16 @@ TEST_F(DriverTest, PathsNameEachOfSiblingsThatShareAName) {
     EXPECT_EQ(nodes[4]["path"], "board/cell[1]/building");
     EXPECT_EQ(nodes[9]["path"], "board/slot[1][0]");
     EXPECT_EQ(nodes[10]["path"], "board/lone");
+
+    // A depth keeps that many levels of children: the board's own, without their buildings.
+    const auto shallow = Answer(driver, "dump board 1");
+    ASSERT_TRUE(shallow.value("ok", false));
+    std::vector<nlohmann::json> top;
+    CollectPaths(shallow["node"], &top);
+    EXPECT_EQ(top.size(), nodes.size() - 4) << "the four buildings are left out";
+    EXPECT_EQ(Answer(driver, "dump board 0")["node"].count("children"), 0u);
+    for (const char* bad : {"dump board -1", "dump board 1.5", "dump board x", "dump board 1 2"})
+        EXPECT_FALSE(Answer(driver, bad).value("ok", true)) << bad;
 
     // Commands that take a path read the indexed form.
     int taps = 0;
