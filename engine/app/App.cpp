@@ -214,9 +214,16 @@ int App::Run() {
         const float dt = static_cast<float>(std::min<double>(frameStart - last, kMaxFrameDt));
         last = frameStart;
         Step(dt);
-        if (maxFps_ > 0) platform_->SleepUntil(frameStart + 1.0 / maxFps_);
+        if (maxFps_ > 0) WaitForNextFrame(frameStart + 1.0 / maxFps_);
     }
     return 0;
+}
+
+void App::WaitForNextFrame(double until) {
+    const double left = until - platform_->MonotonicSeconds();
+    if (left <= 0) return;
+    hooks_.betweenFrames.Invoke(left);
+    platform_->SleepUntil(until);
 }
 
 }  // namespace engine

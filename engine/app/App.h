@@ -26,7 +26,10 @@ struct FrameHooks {
     HookList<> afterFrame;  // every frame, after tweens and animations
     HookList<> backKey;     // the back key went down
     HookList<bool> focus;   // the application gained (true) or lost (false) focus
-    HookList<> quit;        // the application is about to leave
+    // After a frame, with the seconds the loop waits before the next one: the HTTP client moves
+    // transfer bytes meanwhile. An entry returns by then at the latest.
+    HookList<double> betweenFrames;
+    HookList<> quit;  // the application is about to leave
 };
 
 // Owns the scene root and runs the frame loop. One frame, in this order:
@@ -74,6 +77,9 @@ class App {
     // The real loop: frames at most `MaxFrameRate` per second until quit is requested. Answers the
     // exit status (0).
     int Run();
+    // Between two frames: until the platform's monotonic second `until`, the `betweenFrames`
+    // hooks use the time (an answer arriving meanwhile is read), then the rest is slept.
+    void WaitForNextFrame(double until);
     void SetMaxFrameRate(int fps) { maxFps_ = fps > 0 ? fps : 0; }
     int MaxFrameRate() const { return maxFps_; }
     // Longest frame the clocks take in Run (a stall does not jump the game ahead).

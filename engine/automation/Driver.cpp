@@ -142,7 +142,7 @@ std::string Driver::Wait(std::string_view path, double seconds, bool untilGone) 
         app_.Step(kFrameDt);
         // Answered as soon as a frame shows it: the rest of that frame's time is not waited out.
         if (met()) return Ok();
-        p.SleepUntil(due);
+        app_.WaitForNextFrame(due);
     }
     return Fail(
         fmt::format("{} {} after {} s", path, untilGone ? "still shown" : "not shown", seconds));
@@ -159,11 +159,9 @@ std::string Driver::Idle(double seconds) {
                 fmt::format("{} HTTP requests still in flight after {} s", inFlight, seconds));
         const double due = p.MonotonicSeconds() + kFrameDt;
         app_.Step(kFrameDt);
-        // The next frame comes when the frame's time is up, or sooner once an answer arrives.
+        // The next frame comes when the frame's time is up, or sooner once an answer is in.
         const double left = due - p.MonotonicSeconds();
-        if (left > 0)
-            HttpClient::Instance().WaitForActivity(
-                std::chrono::milliseconds(static_cast<int64_t>(std::ceil(left * 1000))));
+        if (left > 0) (void)HttpClient::Instance().TransferFor(std::chrono::duration<double>(left));
     }
 }
 

@@ -422,18 +422,36 @@ void HttpClient::Poll() {
     d.delivering.clear();
 }
 
-void HttpClient::WaitForActivity(std::chrono::milliseconds upTo) {
+bool HttpClient::TransferFor(std::chrono::duration<double> upTo) {
     Impl& d = *impl_;
-    if (d.transfers.empty() || upTo.count() <= 0) return;
-    int ready = 0;
-    curl_multi_poll(d.multi.get(), nullptr, 0, static_cast<int>(upTo.count()), &ready);
+    if (d.transfers.empty() || d.polling) return false;
+    if (!d.finished.empty()) return true;
+    int attached = 0;
+    for (const auto& entry : d.transfers) attached += entry.second->attached ? 1 : 0;
+    const auto end = std::chrono::steady_clock::now() + upTo;
+    int running = 0;
+    curl_multi_perform(d.multi.get(), &running);
+    while (running == attached) {
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        int ready = 0;
+        curl_multi_poll(d.multi.get(), nullptr, 0, static_cast<int>(left.count()), &ready);
+        curl_multi_perform(d.multi.get(), &running);
+    }
+    return true;
 }
 
 void HttpClient::AttachTo(FrameHooks& hooks) {
     // A stale entry of a dead client at the same address would otherwise block this one.
     hooks.httpPoll.RemoveOwner(this);
+    hooks.betweenFrames.RemoveOwner(this);
     hooks.httpPoll.Add({this, 0}, [alive = std::weak_ptr<HttpClient*>(alive_)] {
         if (auto client = alive.lock()) (*client)->Poll();
+    });
+    hooks.betweenFrames.Add({this, 0}, [alive = std::weak_ptr<HttpClient*>(alive_)](double s) {
+        if (auto client = alive.lock())
+            (void)(*client)->TransferFor(std::chrono::duration<double>(s));
     });
 }
 

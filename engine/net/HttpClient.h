@@ -94,14 +94,17 @@ class HttpClient {
 
     // Advances every transfer and completes the finished ones. Costs nothing when idle.
     void Poll();
-    // Polls from the frame loop's HTTP step (`app.Hooks()`). The entry outlives the client
-    // harmlessly: once the client is gone it does nothing.
+    // Polls from the frame loop's HTTP step (`app.Hooks()`), and moves bytes between frames
+    // (`betweenFrames`), so that an answer that arrives while the loop waits for its next frame
+    // is complete in that frame. The entries outlive the client harmlessly: once the client is
+    // gone they do nothing.
     void AttachTo(FrameHooks& hooks);
 
     size_t InFlight() const;
-    // Sleeps until a transfer's connection has something to read or write, or for `upTo`,
-    // whichever is sooner; at once when nothing is in flight. `Poll` then takes what came.
-    void WaitForActivity(std::chrono::milliseconds upTo);
+    // Moves the bytes of the transfers in flight for up to `upTo` (connects, sends, reads),
+    // returning as soon as one has finished; its callback runs in the next `Poll`. Returns at
+    // once, false, when nothing is in flight. True when a transfer has finished.
+    bool TransferFor(std::chrono::duration<double> upTo);
 
     // Answers with a longer body end with `HttpError::TooLarge`. Applies to requests sent later.
     void SetMaxBodyBytes(size_t bytes);

@@ -390,6 +390,29 @@ TEST_F(HttpTest, APostWhoseAnswerIsLostIsNeverSentAgain) {
     EXPECT_EQ(server.Requests(), 3);
 }
 
+// Between frames the client moves bytes, so an answer that arrives meanwhile is handed over by
+// the very next Poll; a wait for an answer that does not come lasts as long as it was given.
+TEST_F(HttpTest, TheTimeBetweenFramesCarriesAnAnswerToTheNextPoll) {
+    EXPECT_FALSE(client_->TransferFor(1s)) << "nothing in flight: at once";
+
+    std::optional<int> status;
+    client_->Get(Url("/hello"), {}, 5s, [&](const HttpResponse& r) { status = r.status; });
+    EXPECT_TRUE(client_->TransferFor(5s));
+    EXPECT_FALSE(status.has_value()) << "callbacks run in Poll only";
+    client_->Poll();
+    EXPECT_EQ(status, 200);
+
+    bool silentDone = false;
+    client_->Get(Url("/silent"), {}, 5s, [&](const HttpResponse&) { silentDone = true; });
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_FALSE(client_->TransferFor(50ms));
+    const auto waited = std::chrono::steady_clock::now() - before;
+    EXPECT_GE(waited, 45ms);
+    EXPECT_LT(waited, 1s);
+    client_->CancelAll();
+    EXPECT_FALSE(silentDone);
+}
+
 TEST_F(HttpTest, CancelledRequestsNeverCallBack) {
     bool called = false;
     const auto id =
