@@ -18,6 +18,7 @@
 #include "engine/net/BaseUrl.h"
 #include "engine/net/DownloadCache.h"
 #include "engine/net/HttpClient.h"
+#include "support/LoopbackPort.h"
 
 using namespace std::chrono_literals;
 using engine::HttpClient;
@@ -92,15 +93,7 @@ void SendAll(int conn, const std::string& bytes) {
 class RawEchoServer {
   public:
     RawEchoServer() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        ::listen(fd_, 1);
-        socklen_t len = sizeof addr;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
+        fd_ = test::ListenOnLoopback(1, &port_);
         thread_ = std::thread([this] { ServeOne(); });
     }
     ~RawEchoServer() {
@@ -131,15 +124,7 @@ class RawEchoServer {
 class DropsTheSecondAnswerServer {
   public:
     DropsTheSecondAnswerServer() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        ::listen(fd_, 8);
-        socklen_t len = sizeof addr;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
+        fd_ = test::ListenOnLoopback(8, &port_);
         thread_ = std::thread([this] {
             for (int conn; (conn = ::accept(fd_, nullptr, nullptr)) >= 0;) {
                 conn_ = conn;

@@ -40,6 +40,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/LoopbackPort.h"
+
 namespace testsupport {
 
 enum class Fault { None, Delay, Drop, Refuse, Garbage };
@@ -95,15 +97,7 @@ class FaultProxy {
         if (plan_.kinds.empty()) plan_.kinds.push_back(Fault::Drop);
         nextKind_ = random_() % plan_.kinds.size();
         started_ = plan_.startAfterPath.empty();
-        listenFd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr = Loopback(0);
-        if (listenFd_ < 0 ||
-            ::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-            ::listen(listenFd_, 64) != 0)
-            std::abort();
-        socklen_t len = sizeof addr;
-        ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
+        listenFd_ = test::ListenOnLoopback(64, &port_);
         acceptThread_ = std::thread([this] { AcceptLoop(); });
     }
 
@@ -208,14 +202,6 @@ class FaultProxy {
         std::string body;
         std::string contentType;
     };
-
-    static sockaddr_in Loopback(int port) {
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = htons(static_cast<uint16_t>(port));
-        return addr;
-    }
 
     static bool EqualsNoCase(std::string_view a, std::string_view b) {
         return a.size() == b.size() &&

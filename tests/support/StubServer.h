@@ -31,6 +31,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/LoopbackPort.h"
+
 namespace testsupport {
 
 inline bool EqualsNoCase(std::string_view a, std::string_view b) {
@@ -99,15 +101,7 @@ class StubServer {
         while (!inner_.is_running() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
-        listenFd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr = Loopback(0);
-        if (listenFd_ < 0 ||
-            ::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-            ::listen(listenFd_, 16) != 0)
-            std::abort();
-        socklen_t len = sizeof addr;
-        ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
+        listenFd_ = test::ListenOnLoopback(16, &port_);
         acceptThread_ = std::thread([this] { AcceptLoop(); });
     }
 
