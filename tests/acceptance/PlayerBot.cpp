@@ -345,11 +345,7 @@ class PlayerBot::Run {
             Shot(bought == 1 ? "guide_buy" : "guide_buy_again");
             const auto [x, y] = ReadBright().At(0.5, 0.5);
             TapAt(x, y, "the framed build button");
-            if (!Until([&] {
-                    return e2e::BoardView(Dump(kBoard, e2e::kBoardViewDepth)).Standing().size() ==
-                               bought &&
-                           Shown(kGuide);
-                }))
+            if (!Until([&] { return DrawnBoard().Standing().size() == bought && Shown(kGuide); }))
                 Fail("guided purchase " + std::to_string(bought) + " does not land");
         }
         Send("frames 30");
@@ -360,9 +356,7 @@ class PlayerBot::Run {
         Must("dragat " + std::to_string(from.first) + " " + std::to_string(from.second) + " " +
                  std::to_string(to.first) + " " + std::to_string(to.second) + " 12",
              "the guided merge");
-        if (!Until([&] {
-                return e2e::BoardView(Dump(kBoard, e2e::kBoardViewDepth)).Standing().size() == 1;
-            }))
+        if (!Until([&] { return DrawnBoard().Standing().size() == 1; }))
             Fail("the guided merge does not land");
         WaitGone(kGuide, "the end of the tutorial");
         Shot("main");
@@ -504,10 +498,10 @@ class PlayerBot::Run {
 
     // ---- the town ----
 
+    // The board as drawn now.
+    e2e::BoardView DrawnBoard() { return e2e::BoardView(Dump(kBoard, e2e::kBoardViewDepth)); }
     // Buildings and boxes standing on the board now.
-    std::map<int, int> Board() {
-        return e2e::BoardView(Dump(kBoard, e2e::kBoardViewDepth)).Standing();
-    }
+    std::map<int, int> Board() { return DrawnBoard().Standing(); }
 
     void CheckBoardAgainstServer(const std::string& when) {
         doing_ = "comparing the board with the server (" + when + ")";
@@ -601,7 +595,7 @@ class PlayerBot::Run {
         if (from < 0) return false;
         doing_ = "merging cells " + std::to_string(from) + " and " + std::to_string(to);
         const int level = standing.at(to);
-        const e2e::BoardView view(Dump(kBoard, e2e::kBoardViewDepth));
+        const e2e::BoardView view = DrawnBoard();
         const e2e::Point a = view.Grip(from);
         // Dropped on the middle of the other building: its roof reaches into the row above.
         const e2e::Point b = {view.Grip(to).x, view.Grip(to).y - 30};
@@ -665,7 +659,7 @@ class PlayerBot::Run {
             if (id >= 0) continue;
             doing_ = "opening the box on cell " + std::to_string(cell);
             Shot("box");
-            const e2e::BoardView view(Dump(kBoard, e2e::kBoardViewDepth));
+            const e2e::BoardView view = DrawnBoard();
             const e2e::Point p = view.Grip(cell);
             const bool opened =
                 Attempt([&] { TapAt(p.x, p.y, "the box"); },
