@@ -36,6 +36,7 @@ using e2e::kLogin;
 using e2e::kStory;
 const std::string& kMain = e2e::kPanel;
 const std::string kMask = kMain + "/maskImg";
+const std::string kBusy = "UICanvas/LoadingPanel";
 const std::string kSlot = "UICanvas/SlotPanel";
 const std::string kSlotReward = "UICanvas/SlotRewardPanel";
 const std::string kVisit = "UICanvas/VisitPanel";
@@ -489,10 +490,12 @@ class PlayerBot::Run {
         }
     }
 
-    // The busy mask comes down within the request time-out (in tolerant mode, plus a margin).
+    // The board's mask and the busy indicator (a command or a video on its way) come down within
+    // the request time-out (in tolerant mode, plus a margin): until then a tap meant for a button
+    // would land on them, as a player's would.
     void WaitForTheMask() {
         const double limit = o_.tolerant ? kMaskLimitSeconds : 10;
-        if (!Until([&] { return !Shown(kMask); }, limit))
+        if (!Until([&] { return !Shown(kMask) && !Shown(kBusy); }, limit))
             Fail("the busy mask stays up for " + std::to_string(limit) + " s");
     }
 
@@ -712,12 +715,14 @@ class PlayerBot::Run {
     // The slot machine, played while the energy lasts.
     void SpinTheSlot() {
         doing_ = "the slot machine";
+        WaitForTheMask();
         Tap(kMain + "/rightBtnGroup/slotBtn", "the slot button");
         WaitShown(kSlot + "/baseUI/spinBtnGroup/spinBtn", "the slot machine");
         Send("frames 40");
         Shot("slot");
         screen_ = "SlotPanel";
         for (int spin = 0; spin < kSpinsPerVisit; ++spin) {
+            WaitForTheMask();
             const auto [energy, max] = EnergyShown(kSlot + "/baseUI/HUD");
             if (energy <= 0) break;
             doing_ = "slot spin " + std::to_string(report_.spins + 1);
