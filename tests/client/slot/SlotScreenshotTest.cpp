@@ -40,10 +40,13 @@ TEST_F(SlotScreenshotTest, TheMachineAtRestMidSpinAndWithEachDialog) {
     TapSpin();
     Advance(0.9);  // every reel at full speed
     const std::string spinning = SaveScreenshot("slot_mid_spin");
-    EXPECT_FALSE(Same(PixelAt(rest, centre), PixelAt(spinning, centre)) &&
-                 Same(PixelAt(rest, centre + engine::Vec2{0, 40}),
-                      PixelAt(spinning, centre + engine::Vec2{0, 40})))
-        << "the middle reel shows the moving strip";
+    // The symbols' order on a reel is shuffled when it is laid out, so a point or two of the
+    // moving strip may happen to show what the resting one showed there: a column is compared.
+    bool moved = false;
+    for (float dy = -120; dy <= 120 && !moved; dy += 10)
+        moved = !Same(PixelAt(rest, centre + engine::Vec2{0, dy}),
+                      PixelAt(spinning, centre + engine::Vec2{0, dy}));
+    EXPECT_TRUE(moved) << "the middle reel shows the moving strip";
     EXPECT_TRUE(Same(PixelAt(rest, above), PixelAt(spinning, above))) << "the strip stays inside";
 
     LetReelsStop();
